@@ -1,0 +1,86 @@
+#pragma once
+// XML stores on libxml2: windows-1251 files, element children by position,
+// atomic saves.
+#include <QList>
+#include <QString>
+
+struct _xmlNode;
+struct _xmlDoc;
+
+class XmlNode {
+ public:
+  XmlNode() = default;
+  explicit XmlNode(_xmlNode* n) : node_(n) {}
+
+  bool isNull() const { return node_ == nullptr; }
+  QString name() const;
+
+  // Text of the node and all below it; setText replaces the content with one
+  // text node (so "&" and "<" are stored escaped).
+  QString text() const;
+  void setText(const QString& text);
+
+  // Element children only: white space and comments never count.
+  int childCount() const;
+  XmlNode child(int position) const;  // 0-based; null when out of range
+  QList<XmlNode> children() const;
+  XmlNode firstChild(const QString& name) const;  // null when none
+  XmlNode parent() const;
+
+  // Appends a new element (with its text, when given) as the last child.
+  XmlNode appendElement(const QString& name, const QString& text = QString());
+  void appendChild(XmlNode node);  // moves an existing node
+
+  // The node's XML text, as the document would write it.
+  QString xml() const;
+
+  _xmlNode* raw() const { return node_; }
+  bool operator==(const XmlNode& o) const { return node_ == o.node_; }
+
+ private:
+  _xmlNode* node_ = nullptr;
+};
+
+class XmlDoc {
+ public:
+  enum class Load { Ok, Missing, Damaged };
+
+  XmlDoc();
+  ~XmlDoc();
+  XmlDoc(const XmlDoc&) = delete;
+  XmlDoc& operator=(const XmlDoc&) = delete;
+
+  // A missing file gives Missing and an empty document; a file that exists but
+  // cannot be read or parsed gives Damaged with errorString() set.
+  Load load(const QString& path);
+  bool loadXml(const QString& text);  // from a string
+  QString errorString() const { return error_; }
+
+  // A new document: the declaration version="1.0" encoding="windows-1251"
+  // and an empty root element.
+  void create(const QString& rootName = QStringLiteral("root"));
+  bool isEmpty() const;  // no document element
+
+  XmlNode root() const;
+  XmlNode createElement(const QString& name, const QString& text = QString());
+
+  // XPath selection relative to the document ("root/BL", "root/*[3]").
+  QList<XmlNode> selectNodes(const QString& xpath) const;
+  XmlNode selectSingleNode(const QString& xpath) const;
+
+  // The whole document as windows-1251 text (declaration included), decoded.
+  QString xml() const;
+
+  // Writes windows-1251 without indentation to a temporary file in the same
+  // folder and renames it over path; a failure leaves the old file whole.
+  bool save(const QString& path);
+
+ private:
+  _xmlDoc* doc_ = nullptr;
+  QString error_;
+};
+
+// Test seam: the next save fails after writing this many bytes (negative: never).
+namespace XmlSaveSeam {
+void failNextSaveAfter(qint64 bytes);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The program-wide services of the window layer: keystrokes sent to the focused
+// control, the hourglass, waits that keep the windows alive, and the end of the program.
+#include <QString>
+
+// "{Tab}" moves the focus to the next control once the key being handled has
+// been delivered; "{Home}+{End}" selects the focused box's content.
+void SendKeys(const QString& keys);
+
+// Processes pending window events.
+void DoEvents();
+
+// The hourglass pointer on or off.
+void SetHourglass(bool on);
+
+// Waits the given seconds by the program's clock, processing window events;
+// returns at once when the program is ending.
+void Wait(double seconds);
+
+// Ends the program at once: every window is unloaded without its handlers and
+// the event loop stops. Running waits and modal windows return.
+void EndProgram();
+bool ProgramEnding();
+void ResetProgramEnding();  // tests
+
+// Installs the real message box presenter (main) or leaves the scripted one (tests).
+void InstallWidgetMessageBoxes();

@@ -1,0 +1,250 @@
+#pragma once
+// Controls with the classic Windows-forms behaviour the windows rely on:
+// positions in twips, KeyPress with the windows-1251 code (0 cancels the key,
+// another code replaces it), KeyUp with the Windows key code of the physical key,
+// Change on typed and on program writes, Click on value changes by the program too,
+// GotFocus/LostFocus, and control arrays indexed from 0.
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class Form;
+
+enum class Kind { TextBox, ComboBox, CheckBox, CommandButton, Label, OptionButton, Frame, Other };
+QString kindName(Kind k);  // "TextBox", "ComboBox", ...
+
+constexpr int kTwipsPerPixel = 15;
+inline int twToPx(int tw) { return (tw + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+inline int pxToTw(int px) { return px * kTwipsPerPixel; }
+
+// Shift state of KeyUp/KeyDown: 1 Shift, 2 Ctrl, 4 Alt.
+enum { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+
+class Control {
+ public:
+  explicit Control(Kind kind) : kind_(kind) {}
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Kind kind() const { return kind_; }
+  QWidget* widget();
+  const QWidget* widget() const;
+
+  QString name() const { return name_; }
+  int index() const { return index_; }  // -1 when not an element of an array
+  Form* form() const { return form_; }
+
+  int left() const;
+  int top() const;
+  int width() const;
+  int height() const;
+  void setLeft(int tw);
+  void setTop(int tw);
+  void setWidth(int tw);
+  void setHeight(int tw);
+  void move(int leftTw, int topTw, int widthTw = -1, int heightTw = -1);
+
+  bool visible() const;  // set visible (even while its window is hidden)
+  void setVisible(bool v);
+  bool enabled() const;  // its own state
+  void setEnabled(bool e);
+
+  QColor backColor() const;
+  void setBackColor(const QColor& c);
+  // Text boxes 3-D (true) or flat; frames with or without a border.
+  virtual void setThreeD(bool) {}
+  void setFocus();
+  QString tag;
+
+  // Events. Handlers of array elements get the index through the array's hooks.
+  std::function<void(int& keyAscii)> KeyPress;
+  std::function<void(int& keyCode, int shift)> KeyDown;
+  std::function<void(int& keyCode, int shift)> KeyUp;
+  std::function<void()> Change;
+  std::function<void()> Click;
+  std::function<void()> DblClick;
+  std::function<void()> GotFocus;
+  std::function<void()> LostFocus;
+
+  // Used by Form when it builds the control.
+  void attach(Form* form, const QString& name, int index);
+
+ protected:
+  void fire(const std::function<void()>& ev) {
+    if (ev) ev();
+  }
+  bool programWrite_ = false;
+
+ private:
+  Kind kind_;
+  QString name_;
+  int index_ = -1;
+  Form* form_ = nullptr;
+};
+
+class TextBox : public QLineEdit, public Control {
+ public:
+  explicit TextBox(QWidget* parent = nullptr);
+  QString Text() const { return text(); }
+  void setText(const QString& t);  // fires Change when the text differs
+  // One character, centred; a typed character replaces a selected content.
+  void makeOneChar();
+  void setMaxLength(int n) { QLineEdit::setMaxLength(n > 0 ? n : 32767); }
+  void setThreeD(bool on) override;
+  void selectAllText() { selectAll(); }
+};
+
+class ComboBox : public QComboBox, public Control {
+ public:
+  // Style 0: drop-down combo whose text can be typed; 2: drop-down list (pick only).
+  explicit ComboBox(QWidget* parent = nullptr, int style = 2);
+  int style() const { return style_; }
+  void setStyle(int style);
+
+  void AddItem(const QString& text, int index = -1);  // NewIndex becomes its position
+  void Clear();
+  void RemoveItem(int index);
+  int ListCount() const { return count(); }
+  QString List(int i) const { return itemText(i); }
+  int ItemData(int i) const;
+  void setItemData(int i, int data);
+  int NewIndex() const { return newIndex_; }
+  int ListIndex() const { return currentIndex(); }
+  void setListIndex(int i);  // fires Click
+  // The shown text. Setting it on a pick-only list selects the matching item
+  // (no match: nothing selected); on a typed combo it sets the edit text.
+  QString Text() const;
+  void setText(const QString& t);
+
+ private:
+  int style_ = 2;
+  int newIndex_ = -1;
+};
+
+class CheckBox : public QCheckBox, public Control {
+ public:
+  explicit CheckBox(QWidget* parent = nullptr);
+  int Value() const { return isChecked() ? 1 : 0; }
+  void setValue(int v);  // fires Click when the value changes
+  QString Caption() const { return text(); }
+  void setCaption(const QString& c) { setText(c); }
+};
+
+class OptionButton : public QRadioButton, public Control {
+ public:
+  explicit OptionButton(QWidget* parent = nullptr);
+  bool Value() const { return isChecked(); }
+  // true fires Click (also when set by the program); false clears it.
+  void setValue(bool v);
+  QString Caption() const { return text(); }
+  void setCaption(const QString& c) { setText(c); }
+};
+
+class Label : public QLabel, public Control {
+ public:
+  explicit Label(QWidget* parent = nullptr);
+  QString Caption() const { return text(); }
+  void setCaption(const QString& c) { setText(c); }
+  void setAlignmentCenter() { setAlignment(Qt::AlignHCenter | Qt::AlignTop); }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+};
+
+class CommandButton : public QPushButton, public Control {
+ public:
+  explicit CommandButton(QWidget* parent = nullptr);
+  QString Caption() const { return text(); }
+  void setCaption(const QString& c) { setText(c); }
+};
+
+class Frame : public QGroupBox, public Control {
+ public:
+  explicit Frame(QWidget* parent = nullptr);
+  QString Caption() const { return title(); }
+  void setCaption(const QString& c) { setTitle(c); }
+  void setThreeD(bool border) override;  // a border or none
+  bool hasBorder() const { return border_; }
+
+ private:
+  bool border_ = true;
+};
+
+// A menu item of a window's menu bar.
+class QAction;
+class MenuItem {
+ public:
+  explicit MenuItem(QAction* a) : action_(a) {}
+  QString Caption() const;
+  void setCaption(const QString& c);
+  bool enabled() const;
+  void setEnabled(bool e);
+  bool visible() const;
+  void setVisible(bool v);
+  void trigger();  // as if the user chose it
+  QAction* action() const { return action_; }
+  std::function<void()> Click;
+
+ private:
+  QAction* action_;
+};
+
+// A control array: elements indexed from 0 (gaps allowed), handlers shared by
+// all elements, present and loaded later, with the element's index.
+template <class T>
+class ControlArray {
+ public:
+  T* operator[](int i) const { return (i >= 0 && i < int(items_.size())) ? items_[i] : nullptr; }
+  T* at(int i) const { return (*this)[i]; }
+  int count() const { return int(items_.size()); }  // one past the highest index
+  int lbound() const { return 0; }
+  int ubound() const { return count() - 1; }
+  bool exists(int i) const { return (*this)[i] != nullptr; }
+
+  // The joined text of the elements, each trimmed (as a row of one-character boxes is read).
+  QString joined(int from = 0, int to = -1) const;
+
+  std::function<void(int, int&)> KeyPress;
+  std::function<void(int, int&, int)> KeyDown;
+  std::function<void(int, int&, int)> KeyUp;
+  std::function<void(int)> Change, Click, GotFocus, LostFocus, DblClick;
+
+  // Used by Form.
+  void put(int i, T* c);
+  std::vector<T*>& items() { return items_; }
+
+ private:
+  std::vector<T*> items_;
+};
+
+template <class T>
+void ControlArray<T>::put(int i, T* c) {
+  if (i >= int(items_.size())) items_.resize(i + 1, nullptr);
+  items_[i] = c;
+  c->KeyPress = [this, i](int& k) { if (KeyPress) KeyPress(i, k); };
+  c->KeyDown = [this, i](int& k, int s) { if (KeyDown) KeyDown(i, k, s); };
+  c->KeyUp = [this, i](int& k, int s) { if (KeyUp) KeyUp(i, k, s); };
+  c->Change = [this, i] { if (Change) Change(i); };
+  c->Click = [this, i] { if (Click) Click(i); };
+  c->DblClick = [this, i] { if (DblClick) DblClick(i); };
+  c->GotFocus = [this, i] { if (GotFocus) GotFocus(i); };
+  c->LostFocus = [this, i] { if (LostFocus) LostFocus(i); };
+}
+
+template <class T>
+QString ControlArray<T>::joined(int from, int to) const {
+  if (to < 0) to = count() - 1;
+  QString s;
+  for (int i = from; i <= to; ++i)
+    if (items_[i]) s += items_[i]->Text().trimmed();
+  return s;
+}

@@ -1,0 +1,21 @@
+#include "registration/frmBigForm.h"
+
+namespace {
+frmBigForm* g_inst = nullptr;
+}
+
+frmBigForm::frmBigForm() : MdiFrame(QStringLiteral("frmBigForm")) {
+  setCaption(QString::fromUtf8("Вирко/ Тамбра"));
+}
+
+frmBigForm& frmBigForm::instance() {
+  if (!g_inst) {
+    g_inst = new frmBigForm();
+    g_inst->setUnloadHook([] { g_inst = nullptr; });
+    Forms::registerForm(g_inst);
+    g_inst->Form_Load();
+  }
+  return *g_inst;
+}
+
+bool frmBigForm::isLoaded() { return g_inst != nullptr; }

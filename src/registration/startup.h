@@ -1,0 +1,3 @@
+#pragma once
+// Opens the program's first window.
+void StartProgram();
