@@ -240,6 +240,9 @@ TEST_F(XmlDocTest, DocumentTextAndMovingElements) {
                              QStringLiteral("\n<root><BL><Name>Ана</Name></BL><New>нов</New>"
                                             "<BL><Number>2</Number><Name>Мария</Name></BL></root>\n"));
   EXPECT_EQ(other.root().childCount(), 0);
+
+  ASSERT_TRUE(other.loadXml(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><root/>)"));
+  EXPECT_EQ(other.xml(), QString::fromUtf8(kDeclaration) + "\n<root/>\n");
 }
 
 }  // namespace

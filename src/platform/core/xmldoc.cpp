@@ -269,7 +269,13 @@ bool XmlDoc::parse(const QByteArray& bytes, const char* forcedEncoding) {
   int options = XML_PARSE_NOBLANKS | XML_PARSE_NONET;
   if (forcedEncoding != nullptr) options |= XML_PARSE_IGNORE_ENC;
   doc_ = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, forcedEncoding, options);
-  if (doc_ != nullptr && xmlDocGetRootElement(doc_) != nullptr) return true;
+  if (doc_ != nullptr && xmlDocGetRootElement(doc_) != nullptr) {
+    // Whatever the file declared, it is written back as a store is.
+    xmlFree(const_cast<xmlChar*>(doc_->version));
+    doc_->version = xmlStrdup(BAD_CAST "1.0");
+    doc_->standalone = -1;
+    return true;
+  }
   reset();
   const QString message = capture.message().isEmpty() ? QStringLiteral("неизвестна грешка") : capture.message();
   error_ = capture.line() > 0 ? QStringLiteral("ред %1: %2").arg(capture.line()).arg(message) : message;
