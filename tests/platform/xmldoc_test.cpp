@@ -23,7 +23,7 @@ QByteArray readBytes(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QByteArray cp1251(const QString& text) {
+QByteArray inCp1251(const QString& text) {
   QStringEncoder encoder("windows-1251");
   return encoder.encode(text);
 }
@@ -71,7 +71,7 @@ TEST_F(XmlDocTest, NewStoreIsWrittenInCp1251WithoutIndentation) {
   record.appendElement("Empty");
   ASSERT_TRUE(doc.save(path("store.xml"))) << doc.errorString().toStdString();
 
-  const QByteArray expected = kDeclaration + "\n<root><RowNumber><Name>" + cp1251(QStringLiteral("Иван Петров")) +
+  const QByteArray expected = kDeclaration + "\n<root><RowNumber><Name>" + inCp1251(QStringLiteral("Иван Петров")) +
                               "</Name><Empty/></RowNumber></root>\n";
   EXPECT_EQ(readBytes(path("store.xml")), expected);
 
@@ -83,9 +83,9 @@ TEST_F(XmlDocTest, NewStoreIsWrittenInCp1251WithoutIndentation) {
 
 struct TextCase {
   const char* what;
-  QString text;        // set on an element
-  QString stored;      // how the element reads in the file (decoded)
-  QString readBack;    // what the element holds after reading the file
+  QString text;      // set on an element
+  QString stored;    // how the element reads in the file (decoded)
+  QString readBack;  // what the element holds after reading the file
 };
 
 TEST_F(XmlDocTest, TextIsEscapedAndComesBack) {
@@ -99,7 +99,7 @@ TEST_F(XmlDocTest, TextIsEscapedAndComesBack) {
       {"Chinese", QStringLiteral("中文"), "<v>&#20013;&#25991;</v>", QStringLiteral("中文")},
       {"line breaks", "a\r\nb", "<v>a&#13;\nb</v>", "a\r\nb"},
       {"blanks only", "   ", "<v>   </v>", "   "},
-      {"control code is dropped", QStringLiteral("a\x01" "b"), "<v>ab</v>", "ab"},
+      {"control code is dropped", QString("a") + QChar(0x01) + "b", "<v>ab</v>", "ab"},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,8 +119,9 @@ TEST_F(XmlDocTest, TextIsEscapedAndComesBack) {
 
 TEST_F(XmlDocTest, EscapedTextIsReadUnescaped) {
   XmlDoc doc;
-  ASSERT_TRUE(doc.loadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
-                                         "<root><a>x &amp; y &lt; z &#1117;</a><b><![CDATA[<&>]]></b></root>")));
+  ASSERT_TRUE(
+      doc.loadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+                                 "<root><a>x &amp; y &lt; z &#1117;</a><b><![CDATA[<&>]]></b></root>")));
   EXPECT_EQ(doc.root().child(0).text(), QStringLiteral("x & y < z ѝ"));
   EXPECT_EQ(doc.root().child(1).text(), "<&>");
   // The declaration names windows-1251, but the string was already decoded.
@@ -146,6 +147,9 @@ TEST_F(XmlDocTest, DamagedStoreIsReportedAndLeftAlone) {
     EXPECT_FALSE(doc.save(store));
     EXPECT_EQ(readBytes(store), before);
   }
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.xml"));
+  XmlDoc doc;
+  EXPECT_EQ(doc.load(path("folder.xml")), XmlDoc::Load::Damaged);
 }
 
 TEST_F(XmlDocTest, MissingStoreIsEmpty) {
@@ -236,9 +240,9 @@ TEST_F(XmlDocTest, DocumentTextAndMovingElements) {
   store.createElement("NeverAppended");
   other.create();
 
-  EXPECT_EQ(store.xml(), QString::fromUtf8(kDeclaration) +
-                             QStringLiteral("\n<root><BL><Name>Ана</Name></BL><New>нов</New>"
-                                            "<BL><Number>2</Number><Name>Мария</Name></BL></root>\n"));
+  EXPECT_EQ(store.xml(),
+            QString::fromUtf8(kDeclaration) + QStringLiteral("\n<root><BL><Name>Ана</Name></BL><New>нов</New>"
+                                                             "<BL><Number>2</Number><Name>Мария</Name></BL></root>\n"));
   EXPECT_EQ(other.root().childCount(), 0);
 
   ASSERT_TRUE(other.loadXml(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><root/>)"));

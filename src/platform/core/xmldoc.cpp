@@ -37,11 +37,10 @@ QString fromXml(const xmlChar* text) { return QString::fromUtf8(reinterpret_cast
 class ErrorCapture {
  public:
   ErrorCapture()
-      : oldStructured_(xmlStructuredError),
+      : oldStructured_((initLibxml(), xmlStructuredError)),
         oldStructuredCtx_(xmlStructuredErrorContext),
         oldGeneric_(xmlGenericError),
         oldGenericCtx_(xmlGenericErrorContext) {
-    initLibxml();
     xmlSetStructuredErrorFunc(this, &ErrorCapture::onError);
     xmlSetGenericErrorFunc(this, &ErrorCapture::onGeneric);
   }
@@ -83,8 +82,8 @@ QByteArray serialise(xmlNodePtr node, bool declaration) {
   const int options = declaration ? 0 : XML_SAVE_NO_DECL;
   QByteArray bytes;
   if (xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, kEncoding, options)) {
-    const long written = node->type == XML_DOCUMENT_NODE ? xmlSaveDoc(save, reinterpret_cast<xmlDocPtr>(node))
-                                                         : xmlSaveTree(save, node);
+    const long written =
+        node->type == XML_DOCUMENT_NODE ? xmlSaveDoc(save, reinterpret_cast<xmlDocPtr>(node)) : xmlSaveTree(save, node);
     if (xmlSaveClose(save) >= 0 && written >= 0)
       bytes = QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
   }
@@ -232,15 +231,16 @@ XmlDoc::Load XmlDoc::load(const QString& path) {
   if (!info.exists()) return Load::Missing;
 
   QFile file(path);
-  if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-    error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2")
-                 .arg(QDir::toNativeSeparators(path), info.isDir() ? QStringLiteral("това е папка") : file.errorString());
-    return Load::Damaged;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2")
-                 .arg(QDir::toNativeSeparators(path), file.errorString());
+  QByteArray bytes;
+  QString readError;
+  if (info.isDir())
+    readError = QStringLiteral("това е папка");
+  else if (!file.open(QIODevice::ReadOnly))
+    readError = file.errorString();
+  else if (bytes = file.readAll(); file.error() != QFileDevice::NoError)
+    readError = file.errorString();
+  if (!readError.isEmpty()) {
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2").arg(QDir::toNativeSeparators(path), readError);
     return Load::Damaged;
   }
   // An empty file is no store: taking it for one would let a writer replace
@@ -318,7 +318,11 @@ QList<XmlNode> XmlDoc::selectNodes(const QString& xpath) const {
   const QByteArray expression = xpath.toUtf8();
   if (xmlXPathObjectPtr result = xmlXPathEvalExpression(utf8(expression), context)) {
     if (result->type == XPATH_NODESET && result->nodesetval != nullptr)
-      for (int i = 0; i < result->nodesetval->nodeNr; ++i) found.append(XmlNode(result->nodesetval->nodeTab[i]));
+      for (int i = 0; i < result->nodesetval->nodeNr; ++i) {
+        xmlNodePtr n = result->nodesetval->nodeTab[i];
+        // Namespace entries of a node set are not tree nodes.
+        if (n != nullptr && n->type != XML_NAMESPACE_DECL) found.append(XmlNode(n));
+      }
     xmlXPathFreeObject(result);
   }
   xmlXPathFreeContext(context);
