@@ -1,0 +1,15 @@
+#pragma once
+// The shared routines that fill, clear, lock and print the sick-leave forms
+// (the entry form, its insured-person dialog and, in correction mode, the
+// correction form). A form that is not loaded is loaded by the first touch.
+
+void LoadRodstvo();   // kinship list of the entry form's cboMama
+void LoadReasons();   // reason list of the entry form's cboReasonE
+// The ICD list into the entry form's cboMKBE (target 0); the ЛКК decision form
+// fills its own combo with FillMKB.
+void LoadMKB(double target);
+void SetToday();      // today's date into the issue-date boxes
+void ClearFormBL();
+void DisableFormBL();
+void EnableFormBL();
+void PrintFormBL();
