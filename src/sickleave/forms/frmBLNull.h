@@ -1,0 +1,61 @@
+#pragma once
+// The upper part of the correction screen: the sick leave to be replaced (its
+// number, institution, insured person) and the reason. The entry form below it
+// holds the new sick leave. The formal control, the store writer and the
+// portal request read txtKelv, txtBolnicaNom and txtReasonDel in correction mode.
+#include "platform/ui/form.h"
+
+class frmBLNull : public FormBase<frmBLNull> {
+ public:
+  frmBLNull();
+
+  // Looks the sick leave up in the store and lays it into the entry form.
+  void SearchCaseForCorr();
+
+  Frame* Frame1 = nullptr;
+  ControlArray<TextBox> txtKelv;        // 12 boxes: series letter, year, sequence
+  ControlArray<TextBox> txtBolnicaNom;  // 10 boxes
+  ControlArray<TextBox> txtEGN;         // 10 boxes
+  TextBox* txtReasonDel = nullptr;
+  CheckBox* chkEGN = nullptr;
+  CheckBox* chkLNCH = nullptr;
+  CommandButton* Command1 = nullptr;  // "V"
+  CommandButton* Command2 = nullptr;  // "Търсене на БЛ"
+
+  MenuItem* mnuKelv = nullptr;
+  MenuItem* mnuCheck = nullptr;
+  MenuItem* mnuCheckZKF = nullptr;
+  MenuItem* mnuGo = nullptr;
+  MenuItem* mnuPrint = nullptr;
+  MenuItem* mnuNewKelv = nullptr;
+  MenuItem* mnuMenu = nullptr;
+  MenuItem* mnuExit = nullptr;
+
+  void Form_Load() override;
+  void txtKelv_GotFocus(int index);
+  void txtKelv_KeyPress(int index, int& keyAscii);
+  void txtKelv_KeyUp(int index, int& keyCode, int shift);
+  void txtKelv_LostFocus(int index);
+  void txtBolnicaNom_GotFocus(int index);
+  void txtBolnicaNom_KeyPress(int index, int& keyAscii);
+  void txtBolnicaNom_KeyUp(int index, int& keyCode, int shift);
+  void txtEGN_GotFocus(int index);
+  void txtEGN_KeyPress(int index, int& keyAscii);
+  void txtEGN_KeyUp(int index, int& keyCode, int shift);
+  void txtEGN_LostFocus(int index);
+  void chkEGN_Click();
+  void chkLNCH_Click();
+  void Command1_Click();
+  void Command2_Click();
+  void mnuCheck_Click();
+  void mnuCheckZKF_Click();
+  void mnuGo_Click();
+  void mnuPrint_Click();
+  void mnuNewKelv_Click();
+  void mnuMenu_Click();
+  void mnuExit_Click();
+
+ private:
+  void CheckNumber();
+  void WithdrawIssue();
+};
