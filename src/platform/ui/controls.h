@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -62,6 +63,9 @@ class Control {
   void setBackColor(const QColor& c);
   // Text boxes 3-D (true) or flat; frames with or without a border.
   virtual void setThreeD(bool) {}
+  // The text a walker over all controls reads and clears (boxes and combos).
+  virtual QString valueText() const { return QString(); }
+  virtual void setValueText(const QString&) {}
   void setFocus();
   QString tag;
 
@@ -77,6 +81,8 @@ class Control {
 
   // Used by Form when it builds the control.
   void attach(Form* form, const QString& name, int index);
+  // Geometry kept in twips so that what was set reads back exactly.
+  void applyGeometry();
 
  protected:
   void fire(const std::function<void()>& ev) {
@@ -86,13 +92,24 @@ class Control {
 
  private:
   Kind kind_;
+  int tw_[4] = {0, 0, 0, 0};
   QString name_;
   int index_ = -1;
   Form* form_ = nullptr;
 };
 
+// The names both a Qt widget and Control have mean the Control's (twips, own state).
+#define YOVRA_CONTROL_NAMES   \
+  using Control::setFocus;    \
+  using Control::setVisible;  \
+  using Control::setEnabled;  \
+  using Control::move;        \
+  using Control::width;       \
+  using Control::height
+
 class TextBox : public QLineEdit, public Control {
  public:
+  YOVRA_CONTROL_NAMES;
   explicit TextBox(QWidget* parent = nullptr);
   QString Text() const { return text(); }
   void setText(const QString& t);  // fires Change when the text differs
@@ -101,10 +118,32 @@ class TextBox : public QLineEdit, public Control {
   void setMaxLength(int n) { QLineEdit::setMaxLength(n > 0 ? n : 32767); }
   void setThreeD(bool on) override;
   void selectAllText() { selectAll(); }
+  QString valueText() const override { return text(); }
+  void setValueText(const QString& t) override { setText(t); }
+};
+
+// A text box of several lines whose text wraps; otherwise like TextBox.
+class MultiTextBox : public QPlainTextEdit, public Control {
+ public:
+  YOVRA_CONTROL_NAMES;
+  explicit MultiTextBox(QWidget* parent = nullptr);
+  QString Text() const { return toPlainText(); }
+  QString text() const { return toPlainText(); }
+  void setText(const QString& t);
+  void setMaxLength(int n) { maxLength_ = n; }
+  void setThreeD(bool on) override;
+  void selectAllText() { selectAll(); }
+  QString valueText() const override { return toPlainText(); }
+  void setValueText(const QString& t) override { setText(t); }
+
+ private:
+  int maxLength_ = 0;
+  bool trimming_ = false;
 };
 
 class ComboBox : public QComboBox, public Control {
  public:
+  YOVRA_CONTROL_NAMES;
   // Style 0: drop-down combo whose text can be typed; 2: drop-down list (pick only).
   explicit ComboBox(QWidget* parent = nullptr, int style = 2);
   int style() const { return style_; }
@@ -124,6 +163,8 @@ class ComboBox : public QComboBox, public Control {
   // (no match: nothing selected); on a typed combo it sets the edit text.
   QString Text() const;
   void setText(const QString& t);
+  QString valueText() const override { return Text(); }
+  void setValueText(const QString& t) override { setText(t); }
 
  private:
   int style_ = 2;
@@ -132,6 +173,7 @@ class ComboBox : public QComboBox, public Control {
 
 class CheckBox : public QCheckBox, public Control {
  public:
+  YOVRA_CONTROL_NAMES;
   explicit CheckBox(QWidget* parent = nullptr);
   int Value() const { return isChecked() ? 1 : 0; }
   void setValue(int v);  // fires Click when the value changes
@@ -141,6 +183,7 @@ class CheckBox : public QCheckBox, public Control {
 
 class OptionButton : public QRadioButton, public Control {
  public:
+  YOVRA_CONTROL_NAMES;
   explicit OptionButton(QWidget* parent = nullptr);
   bool Value() const { return isChecked(); }
   // true fires Click (also when set by the program); false clears it.
@@ -151,6 +194,7 @@ class OptionButton : public QRadioButton, public Control {
 
 class Label : public QLabel, public Control {
  public:
+  YOVRA_CONTROL_NAMES;
   explicit Label(QWidget* parent = nullptr);
   QString Caption() const { return text(); }
   void setCaption(const QString& c) { setText(c); }
@@ -162,6 +206,7 @@ class Label : public QLabel, public Control {
 
 class CommandButton : public QPushButton, public Control {
  public:
+  YOVRA_CONTROL_NAMES;
   explicit CommandButton(QWidget* parent = nullptr);
   QString Caption() const { return text(); }
   void setCaption(const QString& c) { setText(c); }
@@ -169,6 +214,7 @@ class CommandButton : public QPushButton, public Control {
 
 class Frame : public QGroupBox, public Control {
  public:
+  YOVRA_CONTROL_NAMES;
   explicit Frame(QWidget* parent = nullptr);
   QString Caption() const { return title(); }
   void setCaption(const QString& c) { setTitle(c); }
