@@ -77,6 +77,8 @@ class Control {
 
   // Used by Form when it builds the control.
   void attach(Form* form, const QString& name, int index);
+  // Geometry kept in twips so that what was set reads back exactly.
+  void applyGeometry();
 
  protected:
   void fire(const std::function<void()>& ev) {
@@ -86,13 +88,24 @@ class Control {
 
  private:
   Kind kind_;
+  int tw_[4] = {0, 0, 0, 0};
   QString name_;
   int index_ = -1;
   Form* form_ = nullptr;
 };
 
+// The names both a Qt widget and Control have mean the Control's (twips, own state).
+#define YOVRA_CONTROL_NAMES   \
+  using Control::setFocus;    \
+  using Control::setVisible;  \
+  using Control::setEnabled;  \
+  using Control::move;        \
+  using Control::width;       \
+  using Control::height
+
 class TextBox : public QLineEdit, public Control {
  public:
+  YOVRA_CONTROL_NAMES;
   explicit TextBox(QWidget* parent = nullptr);
   QString Text() const { return text(); }
   void setText(const QString& t);  // fires Change when the text differs
@@ -105,6 +118,7 @@ class TextBox : public QLineEdit, public Control {
 
 class ComboBox : public QComboBox, public Control {
  public:
+  YOVRA_CONTROL_NAMES;
   // Style 0: drop-down combo whose text can be typed; 2: drop-down list (pick only).
   explicit ComboBox(QWidget* parent = nullptr, int style = 2);
   int style() const { return style_; }
@@ -132,6 +146,7 @@ class ComboBox : public QComboBox, public Control {
 
 class CheckBox : public QCheckBox, public Control {
  public:
+  YOVRA_CONTROL_NAMES;
   explicit CheckBox(QWidget* parent = nullptr);
   int Value() const { return isChecked() ? 1 : 0; }
   void setValue(int v);  // fires Click when the value changes
@@ -141,6 +156,7 @@ class CheckBox : public QCheckBox, public Control {
 
 class OptionButton : public QRadioButton, public Control {
  public:
+  YOVRA_CONTROL_NAMES;
   explicit OptionButton(QWidget* parent = nullptr);
   bool Value() const { return isChecked(); }
   // true fires Click (also when set by the program); false clears it.
@@ -151,6 +167,7 @@ class OptionButton : public QRadioButton, public Control {
 
 class Label : public QLabel, public Control {
  public:
+  YOVRA_CONTROL_NAMES;
   explicit Label(QWidget* parent = nullptr);
   QString Caption() const { return text(); }
   void setCaption(const QString& c) { setText(c); }
@@ -162,6 +179,7 @@ class Label : public QLabel, public Control {
 
 class CommandButton : public QPushButton, public Control {
  public:
+  YOVRA_CONTROL_NAMES;
   explicit CommandButton(QWidget* parent = nullptr);
   QString Caption() const { return text(); }
   void setCaption(const QString& c) { setText(c); }
@@ -169,6 +187,7 @@ class CommandButton : public QPushButton, public Control {
 
 class Frame : public QGroupBox, public Control {
  public:
+  YOVRA_CONTROL_NAMES;
   explicit Frame(QWidget* parent = nullptr);
   QString Caption() const { return title(); }
   void setCaption(const QString& c) { setTitle(c); }

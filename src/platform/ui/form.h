@@ -14,6 +14,8 @@
 
 enum { vbModeless = 0, vbModal = 1 };
 
+class MdiFrame;
+
 // One row of a window's layout table. Positions are relative to the container
 // (the window or the frame named in `parent`), in twips.
 struct ControlSpec {
@@ -22,8 +24,20 @@ struct ControlSpec {
   int index;  // -1: a single control; 0..n: an element of a control array
   const char* caption;
   int left, top, width, height;
-  const char* parent = "";  // "" the window, else the name of a Frame (element 0 of an array if indexed)
-  int parentIndex = -1;
+  const char* parent = "";  // "" the window, else the name of a Frame
+  int parentIndex = -1;      // the frame's index when the frame is an element of an array
+  int flags = 0;             // ControlFlags
+  int maxLength = 0;         // text boxes: 0 no limit
+};
+
+enum ControlFlags {
+  kOneChar = 1,      // text box of one character, centred
+  kTypedCombo = 2,   // combo box whose text can be typed (else pick only)
+  kHidden = 4,       // hidden at design time
+  kDisabled = 8,     // disabled at design time
+  kCentered = 16,    // label or text box with centred text
+  kBorder = 32,      // label with a single-line border
+  kNoBorder = 64,    // frame without border
 };
 
 class Form : public QWidget {
@@ -59,6 +73,8 @@ class Form : public QWidget {
 
   QColor backColor() const;
   void setBackColor(const QColor& c);
+  // Replaces the client area (the MDI frame puts its workspace there).
+  void setClientWidget(QWidget* w);
   enum WindowState { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
   void setWindowStateVb(int state);
   int windowStateVb() const;
@@ -84,7 +100,7 @@ class Form : public QWidget {
   }
   // Creates one control (and returns it); parent is nullptr for the window itself.
   Control* addControl(Kind kind, const QString& name, int index, const QString& caption, int l, int t, int w,
-                      int h, QWidget* parent = nullptr);
+                      int h, QWidget* parent = nullptr, int flags = 0, int maxLength = 0);
 
   // Binds members to controls built from the table.
   template <class T>
@@ -116,6 +132,12 @@ class Form : public QWidget {
   virtual void Form_Activate() {}
   virtual void Form_Unload(int& cancel) { (void)cancel; }
 
+  // Unloads without the unload handler (end of the program).
+  void destroyWithoutHandlers();
+  // Size set in twips, or -1 when never set.
+  int setHeightTw() const { return heightTw_; }
+  int setWidthTw() const { return widthTw_; }
+
   // Used by the loader.
   void setUnloadHook(std::function<void()> hook) { onUnloaded_ = std::move(hook); }
   void setSubWindow(QWidget* w) { subWindow_ = w; }
@@ -125,9 +147,10 @@ class Form : public QWidget {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
-  void hideEvent(QHideEvent* e) override;
-  void changeEvent(QEvent* e) override;
+  // Windows that hold other windows unload them first.
+  virtual void unloadChildren() {}
   Control* registerControl(Control* c, const QString& name, int index);
+  void discard(bool withChildren);
 
  private:
   QString name_;
@@ -139,10 +162,12 @@ class Form : public QWidget {
   bool mdiChild_ = false;
   bool modal_ = false;
   bool unloading_ = false;
+  bool activated_ = false;
+  int heightTw_ = -1, widthTw_ = -1;
+  QColor back_;
   QPointer<QWidget> subWindow_;
   class QEventLoop* loop_ = nullptr;
   std::function<void()> onUnloaded_;
-  friend class FormRegistry;
 };
 
 template <class T>
@@ -163,9 +188,9 @@ namespace Forms {
 std::vector<Form*> loaded();
 bool isLoaded(const QString& name);
 Form* find(const QString& name);
-void unloadAll();
+void unloadAll();  // without their unload handlers (end of program, tests)
 // The MDI frame that takes child windows when they are shown.
-void setMdiHost(std::function<class MdiFrame&()> host);
+void setMdiHost(std::function<MdiFrame&()> host);
 MdiFrame* mdiHost();
 void registerForm(Form* f);
 void forgetForm(Form* f);
@@ -201,6 +226,7 @@ void onNextModal(std::function<void(Form&)> hook);
 bool pending();
 // Test mode: a modal window that opens with no hook is closed at once and noted.
 void setTestMode(bool on);
+bool testMode();
 QStringList unhandled();
 void clear();
 }  // namespace ModalSeam

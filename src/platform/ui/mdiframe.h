@@ -13,7 +13,9 @@ class MdiFrame : public Form {
   QMdiArea* area() const { return area_; }
   std::vector<Form*> children() const;
 
-  void Form_Unload(int& cancel) override;
+
+ protected:
+  void unloadChildren() override;
 
  private:
   QMdiArea* area_;

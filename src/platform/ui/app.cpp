@@ -1,0 +1,145 @@
+#include "platform/ui/app.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include "platform/core/clock.h"
+#include "platform/core/msgbox.h"
+#include "platform/ui/app_internal.h"
+#include "platform/ui/form.h"
+#include "platform/ui/keyrouter.h"
+
+namespace {
+
+// Keys and focus moves asked for while a key is being handled, in order.
+QList<std::function<void()>> g_pending;
+bool g_ending = false;
+bool g_flushPosted = false;
+
+QStringList splitKeys(const QString& keys) {
+  // "{Tab}", "{Home}+{End}": the keys the program sends.
+  QStringList out;
+  if (keys.compare(QLatin1String("{Home}+{End}"), Qt::CaseInsensitive) == 0) {
+    out << QStringLiteral("selectall");
+    return out;
+  }
+  int i = 0;
+  while (i < keys.size()) {
+    if (keys[i] == QLatin1Char('{')) {
+      const int end = keys.indexOf(QLatin1Char('}'), i);
+      if (end < 0) break;
+      out << keys.mid(i + 1, end - i - 1).toLower();
+      i = end + 1;
+    } else {
+      out << QString(keys[i]);
+      ++i;
+    }
+  }
+  return out;
+}
+
+void deliver(const QString& key) {
+  QWidget* fw = QApplication::focusWidget();
+  if (!fw) return;
+  if (key == QLatin1String("tab")) {
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(fw, &ev);
+  } else if (key == QLatin1String("selectall")) {
+    if (auto* le = qobject_cast<QLineEdit*>(fw)) le->selectAll();
+  } else if (key == QLatin1String("home")) {
+    if (auto* le = qobject_cast<QLineEdit*>(fw)) le->home(false);
+  } else if (key == QLatin1String("end")) {
+    if (auto* le = qobject_cast<QLineEdit*>(fw)) le->end(false);
+  }
+}
+
+}  // namespace
+
+namespace AppInternal {
+void flushPendingKeys() {
+  g_flushPosted = false;
+  while (!g_pending.isEmpty()) g_pending.takeFirst()();
+}
+
+void afterKey(std::function<void()> action) {
+  g_pending << std::move(action);
+  // Inside a key handler the action follows the key being handled; elsewhere
+  // it runs when the program next looks at its events.
+  if (!KeyRouter::handlingKey() && !g_flushPosted) {
+    g_flushPosted = true;
+    QTimer::singleShot(0, qApp, [] { flushPendingKeys(); });
+  }
+}
+}  // namespace AppInternal
+
+void SendKeys(const QString& keys) {
+  for (const QString& k : splitKeys(keys)) AppInternal::afterKey([k] { deliver(k); });
+}
+
+void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void SetHourglass(bool on) {
+  if (on) {
+    if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  }
+}
+
+void Wait(double seconds) {
+  const QDateTime end = Clock::now().addMSecs(qint64(seconds * 1000.0));
+  while (!g_ending && Clock::now() < end) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (Clock::isFake()) Clock::advance(100);
+    else QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+}
+
+void EndProgram() {
+  g_ending = true;
+  SetHourglass(false);
+  Forms::unloadAll();
+  QCoreApplication::exit(0);
+}
+
+bool ProgramEnding() { return g_ending; }
+void ResetProgramEnding() { g_ending = false; }
+
+void InstallWidgetMessageBoxes() {
+  MsgBoxSeam::stopScript();
+  MsgBoxSeam::setPresenter([](const QString& prompt, int style, const QString& title) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Вирко/ Тамбра") : title);
+    box.setText(prompt);
+    if (style & vbCritical && (style & 0x70) == vbCritical) box.setIcon(QMessageBox::Critical);
+    else if ((style & 0x70) == vbQuestion) box.setIcon(QMessageBox::Question);
+    else if ((style & 0x70) == vbExclamation) box.setIcon(QMessageBox::Warning);
+    else if ((style & 0x70) == vbInformation) box.setIcon(QMessageBox::Information);
+    switch (style & 7) {
+      case vbYesNo: {
+        QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+        box.addButton(QStringLiteral("Не"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.exec();
+        return box.clickedButton() == yes ? vbYes : vbNo;
+      }
+      case vbOKCancel: {
+        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("Отказ"), QMessageBox::RejectRole);
+        box.exec();
+        return box.clickedButton() == ok ? vbOK : vbCancel;
+      }
+      default:
+        box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.exec();
+        return vbOK;
+    }
+  });
+}

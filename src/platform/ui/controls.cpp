@@ -1,0 +1,257 @@
+#include "platform/ui/controls.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "platform/ui/app_internal.h"
+#include "platform/ui/keyrouter.h"
+
+#include <QPointer>
+
+QString kindName(Kind k) {
+  switch (k) {
+    case Kind::TextBox: return QStringLiteral("TextBox");
+    case Kind::ComboBox: return QStringLiteral("ComboBox");
+    case Kind::CheckBox: return QStringLiteral("CheckBox");
+    case Kind::CommandButton: return QStringLiteral("CommandButton");
+    case Kind::Label: return QStringLiteral("Label");
+    case Kind::OptionButton: return QStringLiteral("OptionButton");
+    case Kind::Frame: return QStringLiteral("Frame");
+    default: return QStringLiteral("Other");
+  }
+}
+
+// ---- Control ----
+
+QWidget* Control::widget() { return dynamic_cast<QWidget*>(this); }
+const QWidget* Control::widget() const { return dynamic_cast<const QWidget*>(this); }
+
+void Control::attach(Form* form, const QString& name, int index) {
+  form_ = form;
+  name_ = name;
+  index_ = index;
+  QWidget* w = widget();
+  w->setObjectName(index >= 0 ? QStringLiteral("%1(%2)").arg(name).arg(index) : name);
+  KeyRouter::install(w, this);
+  if (auto* combo = dynamic_cast<QComboBox*>(w))
+    if (combo->lineEdit()) KeyRouter::install(combo->lineEdit(), this);
+}
+
+void Control::applyGeometry() {
+  widget()->setGeometry(twToPx(tw_[0]), twToPx(tw_[1]), std::max(0, twToPx(tw_[2])), std::max(0, twToPx(tw_[3])));
+}
+
+int Control::left() const { return tw_[0]; }
+int Control::top() const { return tw_[1]; }
+int Control::width() const { return tw_[2]; }
+int Control::height() const { return tw_[3]; }
+void Control::setLeft(int tw) { move(tw, tw_[1]); }
+void Control::setTop(int tw) { move(tw_[0], tw); }
+void Control::setWidth(int tw) { move(tw_[0], tw_[1], tw); }
+void Control::setHeight(int tw) { move(tw_[0], tw_[1], -1, tw); }
+
+void Control::move(int leftTw, int topTw, int widthTw, int heightTw) {
+  tw_[0] = leftTw;
+  tw_[1] = topTw;
+  if (widthTw >= 0) tw_[2] = widthTw;
+  if (heightTw >= 0) tw_[3] = heightTw;
+  applyGeometry();
+}
+
+bool Control::visible() const { return !widget()->isHidden(); }
+void Control::setVisible(bool v) { widget()->setVisible(v); }
+bool Control::enabled() const { return widget()->testAttribute(Qt::WA_Disabled) == false; }
+void Control::setEnabled(bool e) { widget()->setEnabled(e); }
+
+QColor Control::backColor() const {
+  const QWidget* w = widget();
+  if (kind_ == Kind::TextBox || kind_ == Kind::ComboBox) return w->palette().color(QPalette::Base);
+  if (kind_ == Kind::CommandButton) return w->palette().color(QPalette::Button);
+  return w->palette().color(QPalette::Window);
+}
+
+void Control::setBackColor(const QColor& c) {
+  QWidget* w = widget();
+  QPalette p = w->palette();
+  if (kind_ == Kind::TextBox || kind_ == Kind::ComboBox) {
+    p.setColor(QPalette::Base, c);
+  } else if (kind_ == Kind::CommandButton) {
+    p.setColor(QPalette::Button, c);
+  } else {
+    p.setColor(QPalette::Window, c);
+    w->setAutoFillBackground(true);
+  }
+  w->setPalette(p);
+  if (kind_ == Kind::Frame) static_cast<Frame*>(this)->setThreeD(static_cast<Frame*>(this)->hasBorder());
+}
+
+void Control::setFocus() {
+  // A focus move asked for by a key handler follows the key: the key acts in
+  // the box where it was typed (and a selected content there is replaced).
+  if (KeyRouter::handlingKey()) {
+    QPointer<QWidget> w(widget());
+    AppInternal::afterKey([w] {
+      if (w) w->setFocus(Qt::OtherFocusReason);
+    });
+    return;
+  }
+  widget()->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- TextBox ----
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent), Control(Kind::TextBox) {
+  connect(this, &QLineEdit::textChanged, this, [this] { fire(Change); });
+}
+
+void TextBox::setText(const QString& t) { QLineEdit::setText(t); }
+
+void TextBox::makeOneChar() {
+  QLineEdit::setMaxLength(1);
+  setAlignment(Qt::AlignCenter);
+  setTextMargins(0, 0, 0, 0);
+}
+
+void TextBox::setThreeD(bool on) { setFrame(on); }
+
+// ---- ComboBox ----
+
+ComboBox::ComboBox(QWidget* parent, int style) : QComboBox(parent), Control(Kind::ComboBox) {
+  setStyle(style);
+  setInsertPolicy(QComboBox::NoInsert);
+  setMaxVisibleItems(20);
+  connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (programWrite_ || i < 0) return;
+    fire(Click);
+  });
+  connect(this, &QComboBox::editTextChanged, this, [this] {
+    if (!programWrite_) fire(Change);
+  });
+}
+
+void ComboBox::setStyle(int style) {
+  style_ = style;
+  setEditable(style == 0);
+  if (lineEdit() && form()) KeyRouter::install(lineEdit(), this);
+}
+
+void ComboBox::AddItem(const QString& text, int index) {
+  programWrite_ = true;
+  const int keep = currentIndex();
+  const QString keepText = style_ == 0 ? currentText() : QString();
+  if (index < 0 || index > count()) index = count();
+  insertItem(index, text);
+  newIndex_ = index;
+  // A list keeps no selection of its own when items are added.
+  if (keep < 0) setCurrentIndex(-1);
+  if (style_ == 0) setEditText(keepText);
+  programWrite_ = false;
+}
+
+void ComboBox::Clear() {
+  programWrite_ = true;
+  clear();
+  if (style_ == 0) setEditText(QString());
+  programWrite_ = false;
+  if (style_ == 0) fire(Change);
+}
+
+void ComboBox::RemoveItem(int index) {
+  programWrite_ = true;
+  removeItem(index);
+  programWrite_ = false;
+}
+
+int ComboBox::ItemData(int i) const { return itemData(i).toInt(); }
+void ComboBox::setItemData(int i, int data) { QComboBox::setItemData(i, data); }
+
+void ComboBox::setListIndex(int i) {
+  if (i == currentIndex()) {
+    if (i >= 0) fire(Click);
+    return;
+  }
+  programWrite_ = true;
+  setCurrentIndex(i);
+  programWrite_ = false;
+  if (i >= 0) fire(Click);
+}
+
+QString ComboBox::Text() const { return currentText(); }
+
+void ComboBox::setText(const QString& t) {
+  if (style_ == 0) {
+    const int i = findText(t, Qt::MatchFixedString);
+    programWrite_ = true;
+    if (i >= 0 && itemText(i) == t) setCurrentIndex(i);
+    setEditText(t);
+    programWrite_ = false;
+    fire(Change);
+    return;
+  }
+  setListIndex(findText(t, Qt::MatchFixedString));
+}
+
+// ---- CheckBox, OptionButton, Label, CommandButton, Frame ----
+
+CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent), Control(Kind::CheckBox) {
+  connect(this, &QCheckBox::toggled, this, [this] { fire(Click); });
+}
+
+void CheckBox::setValue(int v) { setChecked(v != 0); }
+
+OptionButton::OptionButton(QWidget* parent) : QRadioButton(parent), Control(Kind::OptionButton) {
+  connect(this, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) fire(Click);
+  });
+}
+
+void OptionButton::setValue(bool v) {
+  if (v) {
+    if (isChecked()) fire(Click);
+    else setChecked(true);
+    return;
+  }
+  // An exclusive group never lets its checked button go by itself.
+  setAutoExclusive(false);
+  setChecked(false);
+  setAutoExclusive(true);
+}
+
+Label::Label(QWidget* parent) : QLabel(parent), Control(Kind::Label) {
+  setWordWrap(true);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void Label::mousePressEvent(QMouseEvent* e) {
+  QLabel::mousePressEvent(e);
+  fire(Click);
+}
+
+CommandButton::CommandButton(QWidget* parent) : QPushButton(parent), Control(Kind::CommandButton) {
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, this, [this] { fire(Click); });
+}
+
+Frame::Frame(QWidget* parent) : QGroupBox(parent), Control(Kind::Frame) { setThreeD(true); }
+
+void Frame::setThreeD(bool border) {
+  border_ = border;
+  // The type selector reaches nested frames too, but each sets its own sheet.
+  const QColor bg = palette().color(QPalette::Window);
+  setStyleSheet(QStringLiteral("QGroupBox { background-color: %1; border: %2; margin-top: 7px; }"
+                               "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }")
+                    .arg(bg.name(), border ? QStringLiteral("1px solid #808080") : QStringLiteral("none")));
+}
+
+// ---- MenuItem ----
+
+QString MenuItem::Caption() const { return action_->text(); }
+void MenuItem::setCaption(const QString& c) { action_->setText(c); }
+bool MenuItem::enabled() const { return action_->isEnabled(); }
+void MenuItem::setEnabled(bool e) { action_->setEnabled(e); }
+bool MenuItem::visible() const { return action_->isVisible(); }
+void MenuItem::setVisible(bool v) { action_->setVisible(v); }
+void MenuItem::trigger() {
+  if (action_->isEnabled()) action_->trigger();
+}

@@ -1,0 +1,427 @@
+#include "platform/ui/form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QQueue>
+#include <QVBoxLayout>
+
+#include "platform/ui/app.h"
+#include "platform/ui/mdiframe.h"
+
+namespace {
+
+// Space the window system adds around a window's client area, so that a
+// window's Height in twips is its outer height as the windows were designed.
+constexpr int kChromeHeightPx = 30;
+constexpr int kChromeWidthPx = 8;
+
+std::vector<Form*>& loadedList() {
+  static std::vector<Form*> list;
+  return list;
+}
+
+std::function<MdiFrame&()>& mdiHostFn() {
+  static std::function<MdiFrame&()> fn;
+  return fn;
+}
+
+QQueue<std::function<void(Form&)>>& modalHooks() {
+  static QQueue<std::function<void(Form&)>> q;
+  return q;
+}
+bool g_modalTestMode = false;
+QStringList g_unhandledModals;
+
+}  // namespace
+
+Form::Form(const QString& name) : QWidget(nullptr), name_(name) {
+  setObjectName(name);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("client"));
+  layout->addWidget(client_, 1);
+}
+
+Form::~Form() { Forms::forgetForm(this); }
+
+void Form::setClientWidget(QWidget* w) {
+  auto* lay = static_cast<QVBoxLayout*>(layout());
+  lay->replaceWidget(client_, w);
+  client_->hide();
+  w->setParent(this);
+  lay->setStretchFactor(w, 1);
+}
+
+void Form::setCaption(const QString& c) {
+  setWindowTitle(c);
+  if (subWindow_) subWindow_->setWindowTitle(c);
+}
+
+// ---- geometry ----
+
+int Form::Height() const {
+  if (heightTw_ >= 0) return heightTw_;
+  const QWidget* w = outerWindow();
+  return pxToTw(w->height() + (subWindow_ ? 0 : kChromeHeightPx));
+}
+int Form::Width() const {
+  if (widthTw_ >= 0) return widthTw_;
+  const QWidget* w = outerWindow();
+  return pxToTw(w->width() + (subWindow_ ? 0 : kChromeWidthPx));
+}
+int Form::Left() const { return pxToTw(outerWindow()->x()); }
+int Form::Top() const { return pxToTw(outerWindow()->y()); }
+
+void Form::setHeight(int tw) {
+  heightTw_ = tw;
+  QWidget* w = outerWindow();
+  w->resize(w->width(), std::max(1, twToPx(tw) - (subWindow_ ? 0 : kChromeHeightPx)));
+}
+void Form::setWidth(int tw) {
+  widthTw_ = tw;
+  QWidget* w = outerWindow();
+  w->resize(std::max(1, twToPx(tw) - (subWindow_ ? 0 : kChromeWidthPx)), w->height());
+}
+void Form::setLeft(int tw) { outerWindow()->move(twToPx(tw), outerWindow()->y()); }
+void Form::setTop(int tw) { outerWindow()->move(outerWindow()->x(), twToPx(tw)); }
+int Form::ScaleHeight() const { return pxToTw(client_->height()); }
+int Form::ScaleWidth() const { return pxToTw(client_->width()); }
+
+QColor Form::backColor() const { return back_.isValid() ? back_ : palette().color(QPalette::Window); }
+
+void Form::setBackColor(const QColor& c) {
+  back_ = c;
+  QPalette p = palette();
+  p.setColor(QPalette::Window, c);
+  setPalette(p);
+  setAutoFillBackground(true);
+  client_->setAutoFillBackground(true);
+  client_->setPalette(p);
+}
+
+void Form::setWindowStateVb(int state) {
+  QWidget* w = outerWindow();
+  w->setWindowState(state == vbMinimized ? Qt::WindowMinimized
+                    : state == vbMaximized ? Qt::WindowMaximized
+                                           : Qt::WindowNoState);
+}
+
+int Form::windowStateVb() const {
+  const auto s = outerWindow()->windowState();
+  if (s & Qt::WindowMinimized) return vbMinimized;
+  if (s & Qt::WindowMaximized) return vbMaximized;
+  return vbNormal;
+}
+
+// ---- controls ----
+
+std::vector<Control*> Form::ControlsOfKind(Kind k) const {
+  std::vector<Control*> out;
+  for (Control* c : controls_)
+    if (c->kind() == k) out.push_back(c);
+  return out;
+}
+
+Control* Form::findControl(const QString& name, int index) const {
+  for (Control* c : controls_)
+    if (c->name() == name && (index < 0 ? true : c->index() == index) && (index >= 0 || c->index() <= 0))
+      return c;
+  return nullptr;
+}
+
+Control* Form::registerControl(Control* c, const QString& name, int index) {
+  c->attach(this, name, index);
+  controls_.push_back(c);
+  QObject::connect(c->widget(), &QObject::destroyed, this, [this, c] {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+  });
+  return c;
+}
+
+Control* Form::addControl(Kind kind, const QString& name, int index, const QString& caption, int l, int t, int w,
+                          int h, QWidget* parent, int flags, int maxLength) {
+  if (!parent) parent = client_;
+  Control* c = nullptr;
+  switch (kind) {
+    case Kind::TextBox: {
+      auto* tb = new TextBox(parent);
+      if (flags & kOneChar) tb->makeOneChar();
+      else if (maxLength > 0) tb->setMaxLength(maxLength);
+      if (flags & kCentered) tb->setAlignment(Qt::AlignCenter);
+      tb->QLineEdit::setText(caption);
+      c = tb;
+      break;
+    }
+    case Kind::ComboBox: {
+      auto* cb = new ComboBox(parent, (flags & kTypedCombo) ? 0 : 2);
+      c = cb;
+      break;
+    }
+    case Kind::CheckBox: c = new CheckBox(parent); static_cast<CheckBox*>(c)->setText(caption); break;
+    case Kind::OptionButton: c = new OptionButton(parent); static_cast<OptionButton*>(c)->setText(caption); break;
+    case Kind::Label: {
+      auto* lb = new Label(parent);
+      lb->setText(caption);
+      if (flags & kCentered) lb->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+      if (flags & kBorder) lb->setFrameStyle(QFrame::Box | QFrame::Plain);
+      c = lb;
+      break;
+    }
+    case Kind::CommandButton: c = new CommandButton(parent); static_cast<CommandButton*>(c)->setText(caption); break;
+    case Kind::Frame: {
+      auto* fr = new Frame(parent);
+      fr->setTitle(caption);
+      c = fr;
+      break;
+    }
+    default: return nullptr;
+  }
+  registerControl(c, name, index);
+  if (kind == Kind::Frame && (flags & kNoBorder)) c->setThreeD(false);
+  c->move(l, t, w, h);
+  if (flags & kHidden) c->setVisible(false);
+  if (flags & kDisabled) c->setEnabled(false);
+  c->widget()->show();
+  if (flags & kHidden) c->widget()->hide();
+  return c;
+}
+
+void Form::build(const ControlSpec* specs, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const ControlSpec& s = specs[i];
+    QWidget* parent = nullptr;
+    if (s.parent && *s.parent) {
+      Control* p = findControl(QString::fromLatin1(s.parent), s.parentIndex);
+      Q_ASSERT_X(p, s.name, "parent frame must come before its controls");
+      parent = p ? p->widget() : nullptr;
+    }
+    addControl(s.kind, QString::fromLatin1(s.name), s.index, QString::fromUtf8(s.caption), s.left, s.top, s.width,
+               s.height, parent, s.flags, s.maxLength);
+  }
+}
+
+// ---- menus ----
+
+MenuItem* Form::addMenu(const QString& name, const QString& caption, MenuItem* parent) {
+  if (!menuBar_) {
+    menuBar_ = new QMenuBar(this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, menuBar_);
+  }
+  QAction* a = nullptr;
+  if (!parent) {
+    a = menuBar_->addAction(caption);
+  } else {
+    QMenu* m = parent->action()->menu<QMenu*>();
+    if (!m) {
+      m = new QMenu(caption, this);
+      parent->action()->setMenu(m);
+    }
+    a = m->addAction(caption);
+  }
+  auto item = std::make_unique<MenuItem>(a);
+  MenuItem* raw = item.get();
+  QObject::connect(a, &QAction::triggered, this, [raw] {
+    if (raw->Click) raw->Click();
+  });
+  menuItems_.push_back(std::move(item));
+  menus_[name] = raw;
+  return raw;
+}
+
+MenuItem* Form::menu(const QString& name) const {
+  auto it = menus_.find(name);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+QWidget* Form::activeControlWidget() const {
+  QWidget* f = QApplication::focusWidget();
+  return (f && isAncestorOf(f)) ? f : nullptr;
+}
+
+// ---- life cycle ----
+
+void Form::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!activated_) {
+    activated_ = true;
+    Form_Activate();
+  }
+}
+
+void Form::Show(int modal) {
+  if (ProgramEnding()) return;
+  if (modal != vbModal && mdiChild_) {
+    if (MdiFrame* host = Forms::mdiHost()) {
+      if (!subWindow_) host->addChild(this);
+      if (host->isHidden()) host->Show();
+      show();
+      if (subWindow_) {
+        subWindow_->show();
+        subWindow_->raise();
+        if (heightTw_ >= 0) setHeight(heightTw_);
+        if (widthTw_ >= 0) setWidth(widthTw_);
+        host->area()->setActiveSubWindow(static_cast<QMdiSubWindow*>(subWindow_.data()));
+      }
+      return;
+    }
+  }
+  if (modal != vbModal) {
+    show();
+    raise();
+    activateWindow();
+    return;
+  }
+  if (modal_) return;
+  QPointer<Form> self(this);
+  setWindowModality(Qt::ApplicationModal);
+  modal_ = true;
+  show();
+  raise();
+  activateWindow();
+  if (ModalSeam::testMode()) {
+    while (self && self->visibleFlag() && !modalHooks().isEmpty()) {
+      auto hook = modalHooks().dequeue();
+      hook(*self);
+    }
+    if (self && self->visibleFlag()) {
+      g_unhandledModals << name_;
+      self->Hide();
+    }
+  } else {
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    if (self) self->loop_ = nullptr;
+  }
+  if (self) {
+    self->modal_ = false;
+    self->setWindowModality(Qt::NonModal);
+  }
+}
+
+void Form::Hide() {
+  if (subWindow_) subWindow_->hide();
+  hide();
+  if (loop_) loop_->exit();
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+  if (unloading_) {
+    e->accept();
+    return;
+  }
+  e->ignore();
+  Unload();
+}
+
+void Form::Unload() {
+  if (unloading_) return;
+  int cancel = 0;
+  Form_Unload(cancel);
+  if (cancel) return;
+  discard(true);
+}
+
+void Form::destroyWithoutHandlers() {
+  if (unloading_) return;
+  discard(false);
+}
+
+void Form::discard(bool withChildren) {
+  unloading_ = true;
+  if (withChildren) unloadChildren();
+  unloadChildren();
+  Hide();
+  if (loop_) loop_->exit();
+  Forms::forgetForm(this);
+  if (onUnloaded_) onUnloaded_();
+  onUnloaded_ = nullptr;
+  if (subWindow_) {
+    QWidget* sw = subWindow_;
+    setParent(nullptr);
+    sw->deleteLater();
+  }
+  deleteLater();
+}
+
+// ---- MdiFrame ----
+
+MdiFrame::MdiFrame(const QString& name) : Form(name), area_(new QMdiArea) {
+  area_->setBackground(QColor(171, 171, 171));
+  setClientWidget(area_);
+  resize(1100, 800);
+}
+
+void MdiFrame::addChild(Form* child) {
+  auto* sw = new QMdiSubWindow;
+  sw->setWidget(child);
+  sw->setAttribute(Qt::WA_DeleteOnClose, false);
+  sw->setWindowTitle(child->Caption());
+  area_->addSubWindow(sw);
+  child->setSubWindow(sw);
+  const int h = child->setHeightTw() >= 0 ? twToPx(child->setHeightTw()) : child->sizeHint().height();
+  const int w = child->setWidthTw() >= 0 ? twToPx(child->setWidthTw()) : child->sizeHint().width();
+  sw->resize(std::max(w, 200), std::max(h, 100));
+}
+
+std::vector<Form*> MdiFrame::children() const {
+  std::vector<Form*> out;
+  for (QMdiSubWindow* sw : area_->subWindowList())
+    if (auto* f = qobject_cast<Form*>(sw->widget())) out.push_back(f);
+  return out;
+}
+
+void MdiFrame::unloadChildren() {
+  for (Form* f : children()) f->Unload();
+}
+
+// ---- Forms ----
+
+namespace Forms {
+
+std::vector<Form*> loaded() { return loadedList(); }
+
+bool isLoaded(const QString& name) { return find(name) != nullptr; }
+
+Form* find(const QString& name) {
+  for (Form* f : loadedList())
+    if (f->formName() == name) return f;
+  return nullptr;
+}
+
+void registerForm(Form* f) { loadedList().push_back(f); }
+
+void forgetForm(Form* f) {
+  auto& l = loadedList();
+  l.erase(std::remove(l.begin(), l.end(), f), l.end());
+}
+
+void unloadAll() {
+  auto list = loadedList();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)->destroyWithoutHandlers();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void setMdiHost(std::function<MdiFrame&()> host) { mdiHostFn() = std::move(host); }
+MdiFrame* mdiHost() { return mdiHostFn() ? &mdiHostFn()() : nullptr; }
+
+}  // namespace Forms
+
+namespace ModalSeam {
+void onNextModal(std::function<void(Form&)> hook) { modalHooks().enqueue(std::move(hook)); }
+bool pending() { return !modalHooks().isEmpty(); }
+void setTestMode(bool on) { g_modalTestMode = on; }
+bool testMode() { return g_modalTestMode; }
+QStringList unhandled() { return g_unhandledModals; }
+void clear() {
+  modalHooks().clear();
+  g_unhandledModals.clear();
+}
+}  // namespace ModalSeam
