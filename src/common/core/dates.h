@@ -2,6 +2,11 @@
 // Dates and the Bulgarian identifiers (ЕГН, ЛНЧ, БУЛСТАТ/ЕИК) and the series letter.
 #include <QString>
 
+// The number a text begins with, as typed boxes are read: blanks are passed
+// over, a sign and digits (and a decimal part) are taken up to the first other
+// character; a text that does not begin with a number reads as 0.
+double LeadingNumber(const QString& text);
+
 // "0" a calendar date, "2" not one, "1"+description after a failure.
 QString CheckDate(const QString& day, const QString& month, const QString& year);
 // "1" when the second date lies before the first, "0" otherwise, "1"+description after a failure.
