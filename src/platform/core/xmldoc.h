@@ -76,11 +76,17 @@ class XmlDoc {
   bool save(const QString& path);
 
  private:
+  void reset();
+  void ensureDoc();
+  bool parse(const QByteArray& bytes, const char* forcedEncoding);
+
   _xmlDoc* doc_ = nullptr;
+  _xmlNode* orphans_ = nullptr;  // holds created elements until they are appended
   QString error_;
 };
 
-// Test seam: the next save fails after writing this many bytes (negative: never).
+// Test seam: the next save writes this many bytes of its temporary file and
+// then fails as if interrupted (negative: never).
 namespace XmlSaveSeam {
 void failNextSaveAfter(qint64 bytes);
 }
