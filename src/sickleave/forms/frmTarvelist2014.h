@@ -193,4 +193,6 @@ class frmTarvelist2014 : public FormBase<frmTarvelist2014> {
   void wirePairs();
   // Withdraws only "Издаване" (a tick box click).
   void withdrawIssue();
+
+  QString lastRefusedPeriod_;  // the too-long period last refused, so it is told once
 };
