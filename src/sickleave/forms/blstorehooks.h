@@ -1,0 +1,38 @@
+#pragma once
+// Store look-ups, the store writer and the numbering that the correction and
+// annulment forms call. The parts that own them install them when the program
+// starts; an empty hook means that part is not there yet.
+#include <QString>
+#include <functional>
+
+namespace BLHooks {
+
+// Has a stored record already replaced or annulled the sick leave with this
+// number (for one insured person, or anyone when egnWithKind is empty)? found
+// becomes -1 when so, 0 otherwise. Status string; a failure may be thrown.
+inline std::function<QString(const QString& number, int& found, const QString& egnWithKind)> CheckBLNull;
+// Lays the stored sick leave(s) matching the keys into the entry form; annulled
+// becomes -1 when a loaded record is an annulment record. "0" found, "2" none,
+// "1"+description on failure.
+inline std::function<QString(const QString& field, const QString& value, int& annulled, const QString& egnWithKind,
+                             const QString& institution)>
+    LoadBLFromDB;
+// Appends the sick leave in the forms to the store in the given mode (2 correction,
+// 3 annulment, otherwise issue); newNumber receives the record's Number. Status string.
+inline std::function<QString(double mode, int& newNumber)> SaveBLToDB;
+// The next free number of the institution's ranges (eleven digits, no series
+// letter; empty when none is free) and the range it comes from.
+inline std::function<QString(int& diapNum)> GetNextNum;
+// Unloads the sick-leave main menu and shows it anew (modeless).
+inline std::function<void()> ShowMainMenu;
+
+// Tests: back to nothing installed.
+inline void resetStoreHooks() {
+  CheckBLNull = nullptr;
+  LoadBLFromDB = nullptr;
+  SaveBLToDB = nullptr;
+  GetNextNum = nullptr;
+  ShowMainMenu = nullptr;
+}
+
+}  // namespace BLHooks
