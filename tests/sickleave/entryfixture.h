@@ -14,7 +14,7 @@
 #include "support/fixture.h"
 
 class EntryFormTest : public AppTest {
- protected:
+ public:
   void SetUp() override;
   void TearDown() override;
 

@@ -249,6 +249,7 @@ void frmTarvelist2014::mnuNewKelv_Click() {
   // No note of the previous sick leave is carried over to the next one.
   frmNotes::ResetNotes();
   max_note = 99;
+  periodRefused_ = false;
 
   mnuGo->setEnabled(false);
   mnuPrint->setEnabled(false);
