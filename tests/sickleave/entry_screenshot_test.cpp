@@ -19,7 +19,7 @@ TEST_F(ScreenTest, TypedSickLeaveReadsLikeThePaperForm) {
   f.chkF->setValue(1);
   f.chkEGN->setValue(1);
   focusOn(f.txtEGN[0]);
-  type(QStringLiteral("8505104563"));
+  type(QStringLiteral("8505104567"));
   focusOn(f.txtStartSick[0]);
   type(QStringLiteral("160326"));
   focusOn(f.txtStartWork1[0]);
