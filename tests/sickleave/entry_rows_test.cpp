@@ -179,3 +179,56 @@ TEST_F(RowTest, TickBoxesTakeNoCharacterButToggleWithSpace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tab visits the controls in the order of the paper form.
+TEST_F(EntryFormTest, TabOrderFollowsThePaperForm) {
+  frmTarvelist2014& f = open();
+  QStringList expected;
+  const auto boxes = [&](const char* name, int n) {
+    for (int i = 0; i < n; ++i) expected << QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+  };
+  expected << "txtNomAmbList" << "txtIstoiria" << "option1" << "chkM" << "chkEGN";
+  boxes("txtEGN", 10);
+  expected << "txtBolnicaIme" << "txtBolnicaVid";
+  boxes("txtBolnicaNom", 10);
+  expected << "txtLekarIme1" << "txtLekarIme3" << "txtLKKVid" << "txtKlinika" << "cboBolOblast" << "txtBolNasMiasto"
+           << "txtBolAddress";
+  boxes("txtStartSick", 6);
+  boxes("txtStartWork1", 6);
+  boxes("txtSickDays", 3);
+  expected << "Command1" << "txtDiagMKBtxt";
+  boxes("txtDiagMKB", 5);
+  expected << "txtSickReasonTXT";
+  boxes("txtSickReason", 2);
+  boxes("txtSickModeDaysB", 3);
+  expected << "txtSickDaysWords";
+  boxes("txtDataTermin", 6);
+  boxes("txtDataDelivery", 6);
+  expected << "cboMama" << "txtBolenIme1" << "txtBolenIme2" << "txtBolenIme3";
+  boxes("txtEGNBolen", 10);
+  boxes("txtDataPregled", 6);
+  expected << "txtLKKNom";
+  boxes("txtDataLKK", 6);
+  expected << "txtTELKNom";
+  boxes("txtDataTELK", 6);
+  expected << "Command4" << "chkLekar" << "txtLekarFam1";
+  boxes("txtLekar1", 10);
+
+  QStringList visited;
+  focusOn(f.txtNomAmbList);
+  for (int n = 0; n < expected.size(); ++n) {
+    QWidget* w = focused();
+    auto* c = dynamic_cast<Control*>(w);
+    if (!c && w && w->parentWidget()) c = dynamic_cast<Control*>(w->parentWidget());  // a typed combo's editor
+    visited << (c ? (c->index() >= 0 ? QStringLiteral("%1(%2)").arg(c->name()).arg(c->index()) : c->name())
+                  : QStringLiteral("?"));
+    // Only the press of Tab: the rows' own handling of its release is not asked for here.
+    QTest::sendKeyEvent(QTest::Press, w, Qt::Key_Tab, QString(), Qt::NoModifier);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(visited, expected);
+}
+
+}  // namespace

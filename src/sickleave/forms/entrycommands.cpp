@@ -85,6 +85,9 @@ void frmTarvelist2014::Open(const QString& nextNum, int diapNum) {
     if (!nextNum.isEmpty()) spreadOver(f.txtKelv, nextNum);
   }
   f.Show();
+  // The form opens at the frame's top left corner (the correction screen places it itself).
+  f.setTop(0);
+  f.setLeft(0);
 }
 
 void frmTarvelist2014::takePendingNumber() {
