@@ -53,35 +53,35 @@ void addPerson(std::vector<ControlSpec>& v, const char* frame, int top, int flag
 const std::vector<ControlSpec>& layoutTable() {
   static const std::vector<ControlSpec> specs = [] {
     std::vector<ControlSpec> v = {
-        {Kind::Label, "Label3", -1, "Потребител:", 120, 165, 1200, 285},
-        {Kind::ComboBox, "cboRegNames", -1, "", 1380, 120, 4800, kBoxH},
-        {Kind::Frame, "Frame1", -1, "", 120, 540, 9600, kLKKFrameHeight},
-        {Kind::Label, "Label1", -1, "БУЛСТАТ:", 120, 330, 2520, 285, "Frame1"},
+        {Kind::Label, "Label3", -1, "Потребител:", 120, 75, 1200, 285},
+        {Kind::ComboBox, "cboRegNames", -1, "", 1380, 30, 4800, kBoxH},
+        {Kind::Frame, "Frame1", -1, "", 120, 405, 9600, kLKKFrameHeight, "", -1, kNoBorder},
+        {Kind::Label, "Label1", -1, "БУЛСТАТ:", 120, 330, 3240, 285, "Frame1"},
     };
-    addRow(v, "txtBul", 13, 2760, 300, "Frame1");
-    v.push_back({Kind::Label, "Label2", -1, "Регистр. № на леч. заведение:", 120, 750, 2520, 285, "Frame1"});
-    addRow(v, "txtBolnicaNom", 10, 2760, 720, "Frame1");
+    addRow(v, "txtBul", 13, 3420, 300, "Frame1");
+    v.push_back({Kind::Label, "Label2", -1, "Регистр. № на леч. заведение:", 120, 750, 3240, 285, "Frame1"});
+    addRow(v, "txtBolnicaNom", 10, 3420, 720, "Frame1");
     const std::vector<ControlSpec> institution = {
-        {Kind::Label, "Label6", -1, "Наименование на леч. заведение:", 120, 1170, 2600, 285, "Frame1"},
-        {Kind::TextBox, "txtLZIme", -1, "", 2760, 1140, 6720, kBoxH, "Frame1", -1, 0, 130},
-        {Kind::Label, "Label11", -1, "Адрес на леч. заведение:", 120, 1590, 2520, 285, "Frame1"},
-        {Kind::Label, "Label12", -1, "Област:", 2760, 1590, 700, 285, "Frame1"},
-        {Kind::ComboBox, "cboBolOblast", -1, "", 3480, 1560, 2280, kBoxH, "Frame1"},
-        {Kind::Label, "Label13", -1, "Нас. място:", 5880, 1590, 1000, 285, "Frame1"},
-        {Kind::TextBox, "txtBolNasMiasto", -1, "", 6900, 1560, 2580, kBoxH, "Frame1", -1, 0, 50},
-        {Kind::Label, "Label14", -1, "Адрес:", 2760, 2010, 700, 285, "Frame1"},
-        {Kind::TextBox, "txtBolAddress", -1, "", 3480, 1980, 6000, kBoxH, "Frame1", -1, 0, 100},
-        {Kind::Frame, "Frame2", -1, "", 120, 2430, 9360, 660, "Frame1"},
-        {Kind::OptionButton, "optLekar", -1, "Лекар", 2640, 240, 1500, 300, "Frame2"},
-        {Kind::OptionButton, "optLKK", -1, "ЛКК", 4680, 240, 1500, 300, "Frame2"},
-        {Kind::Label, "Label17", -1, "Име:", 120, 3210, 2520, 285, "Frame1", -1, kHidden},
-        {Kind::TextBox, "txtLKKName", -1, "", 2760, 3180, 6720, kBoxH, "Frame1", -1, kHidden, 130},
+        {Kind::Label, "Label6", -1, "Наименование на леч. заведение:", 120, 1170, 3300, 285, "Frame1"},
+        {Kind::TextBox, "txtLZIme", -1, "", 3420, 1140, 6060, kBoxH, "Frame1", -1, 0, 130},
+        {Kind::Label, "Label11", -1, "Адрес на леч. заведение:", 120, 1590, 3240, 285, "Frame1"},
+        {Kind::Label, "Label12", -1, "Област:", 3420, 1590, 780, 285, "Frame1"},
+        {Kind::ComboBox, "cboBolOblast", -1, "", 4260, 1560, 2160, kBoxH, "Frame1"},
+        {Kind::Label, "Label13", -1, "Нас. място:", 6540, 1590, 1140, 285, "Frame1"},
+        {Kind::TextBox, "txtBolNasMiasto", -1, "", 7740, 1560, 1740, kBoxH, "Frame1", -1, 0, 50},
+        {Kind::Label, "Label14", -1, "Адрес:", 3420, 2010, 780, 285, "Frame1"},
+        {Kind::TextBox, "txtBolAddress", -1, "", 4260, 1980, 5220, kBoxH, "Frame1", -1, 0, 100},
+        {Kind::Frame, "Frame2", -1, "", 120, 2430, 9360, 630, "Frame1"},
+        {Kind::OptionButton, "optLekar", -1, "Лекар", 3300, 210, 1500, 300, "Frame2"},
+        {Kind::OptionButton, "optLKK", -1, "ЛКК", 5340, 210, 1500, 300, "Frame2"},
+        {Kind::Label, "Label17", -1, "Име:", 120, 3210, 3240, 285, "Frame1", -1, kHidden},
+        {Kind::TextBox, "txtLKKName", -1, "", 3420, 3180, 6060, kBoxH, "Frame1", -1, kHidden, 130},
         {Kind::Frame, "frameLKK", -1, "", 120, 3570, 9360, 945, "Frame1", -1, kHidden},
         {Kind::Label, "Label15", -1, "Вид ЛКК:", 120, 240, 1000, 285, "frameLKK"},
-        {Kind::ComboBox, "cboVidLKK", -1, "", 2640, 210, 2400, kBoxH, "frameLKK", -1, kTypedCombo},
-        {Kind::TextBox, "txtVidLKK", -1, "", 5160, 210, 4080, kBoxH, "frameLKK", -1, 0, 130},
+        {Kind::ComboBox, "cboVidLKK", -1, "", 3300, 210, 2400, kBoxH, "frameLKK", -1, kTypedCombo},
+        {Kind::TextBox, "txtVidLKK", -1, "", 5820, 210, 3420, kBoxH, "frameLKK", -1, 0, 130},
         {Kind::Label, "Label16", -1, "Клиника/ Отделение:", 120, 600, 2400, 285, "frameLKK"},
-        {Kind::TextBox, "txtOtdelenie", -1, "", 2640, 570, 6600, kBoxH, "frameLKK", -1, 0, 130},
+        {Kind::TextBox, "txtOtdelenie", -1, "", 3300, 570, 5940, kBoxH, "frameLKK", -1, 0, 130},
     };
     v.insert(v.end(), institution.begin(), institution.end());
     addPerson(v, "frameEGN1", kLKKPersonTop, 0, "Label4", "txtImena", "txtImena_prezime", "txtImena_fam", "Frame3",
@@ -91,9 +91,9 @@ const std::vector<ControlSpec>& layoutTable() {
     addPerson(v, "frameEGN3", 7440, kHidden, "Label9", "txtImena2", "txtImena2_prezime", "txtImena2_fam", "Frame7",
               "chkEGN2", "chkLNCH2", "txtEGN2", "Label10", "txtUIN2");
     const std::vector<ControlSpec> buttons = {
-        {Kind::CommandButton, "cmdOK", -1, "Потвърди", 120, kLKKExitTop, 1800, 375, "Frame1"},
-        {Kind::CommandButton, "cmdDeactivate", -1, "Деактивирай", 2040, kLKKExitTop, 1800, 375, "Frame1"},
-        {Kind::CommandButton, "cmdExit", -1, "Изход от програмата", 7080, kLKKExitTop, 2400, 375, "Frame1"},
+        {Kind::CommandButton, "cmdOK", -1, "Потвърди", 120, kLKKExitTop, 1800, kBoxH, "Frame1"},
+        {Kind::CommandButton, "cmdDeactivate", -1, "Деактивирай", 2040, kLKKExitTop, 1800, kBoxH, "Frame1"},
+        {Kind::CommandButton, "cmdExit", -1, "Изход от програмата", 7080, kLKKExitTop, 2400, kBoxH, "Frame1"},
     };
     v.insert(v.end(), buttons.begin(), buttons.end());
     return v;
@@ -321,6 +321,9 @@ void frmRegistr::cboRegNames_Click() {
       cmdExit->setTop(kStoredDoctorExitTop);
       Frame1->setHeight(kStoredDoctorFrameHeight);
     }
+    // Long stored texts are read from their beginning.
+    for (Control* c : ControlsOfKind(Kind::TextBox))
+      if (auto* t = dynamic_cast<TextBox*>(c)) t->setCursorPosition(0);
     cmdOK->setTop(cmdExit->top());
     cmdDeactivate->setTop(cmdExit->top());
     Frame1->setVisible(true);
@@ -370,7 +373,7 @@ void frmRegistr::ClearForm() {
   for (Control* c : Controls()) {
     switch (c->kind()) {
       case Kind::TextBox:
-        static_cast<TextBox*>(c)->setText(QString());
+        c->setValueText(QString());
         break;
       case Kind::ComboBox:
         if (c->name() == QLatin1String("cboBolOblast")) LoadOblasti(static_cast<ComboBox*>(c));

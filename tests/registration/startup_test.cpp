@@ -18,6 +18,10 @@ namespace {
 
 class StartupTest : public AppTest {
  protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
+  }
   void TearDown() override {
     MenuHooks::openIssue = MenuHooks::openCorrection = nullptr;
     MenuHooks::openAnnulment = MenuHooks::openExport = MenuHooks::openPrint = MenuHooks::openLKKMenu = nullptr;
