@@ -20,7 +20,8 @@ constexpr int kBoxW = 285, kBoxH = 345, kBoxStep = 300;
 constexpr int kLineHeight = 300;
 
 void addRow(std::vector<ControlSpec>& v, const char* name, int left, int top) {
-  for (int i = 0; i < 11; ++i) v.push_back({Kind::TextBox, name, i, "", left + i * kBoxStep, top, kBoxW, kBoxH, "Frame3", -1, kOneChar});
+  for (int i = 0; i < 11; ++i)
+    v.push_back({Kind::TextBox, name, i, "", left + i * kBoxStep, top, kBoxW, kBoxH, "Frame3", -1, kOneChar});
 }
 
 const std::vector<ControlSpec>& layoutTable() {
@@ -191,8 +192,7 @@ bool frmNomera::closeTickedRanges() {
     if (!chkEndNum[i] || !chkEndNum[i]->enabled() || chkEndNum[i]->Value() != 1) continue;
     const QString result = SaveLastUsedNum(Label6[i]->Caption(), int(LeadingValue(Label4[i]->Caption())));
     if (result != QLatin1String("0")) {
-      MsgBox(QStringLiteral("Диапазон № ") + Label4[i]->Caption() + QStringLiteral(" не е приключен: ") +
-                 result.mid(1),
+      MsgBox(QStringLiteral("Диапазон № ") + Label4[i]->Caption() + QStringLiteral(" не е приключен: ") + result.mid(1),
              vbOKOnly);
       return false;
     }

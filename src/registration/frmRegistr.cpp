@@ -28,12 +28,13 @@ constexpr int kStoredDoctorHeight = 6975, kStoredDoctorFrameHeight = 6015, kStor
 constexpr int kStoredLKKHeight = 10410;
 
 void addRow(std::vector<ControlSpec>& v, const char* name, int count, int left, int top, const char* parent) {
-  for (int i = 0; i < count; ++i) v.push_back({Kind::TextBox, name, i, "", left + i * kBoxStep, top, kBoxW, kBoxH, parent, -1, kOneChar});
+  for (int i = 0; i < count; ++i)
+    v.push_back({Kind::TextBox, name, i, "", left + i * kBoxStep, top, kBoxW, kBoxH, parent, -1, kOneChar});
 }
 
 // One person block: the doctor or chairman, or a member of the commission.
-void addPerson(std::vector<ControlSpec>& v, const char* frame, int top, int flags, const char* namesLabel, const char* first,
-               const char* second, const char* family, const char* kindFrame, const char* egnBox,
+void addPerson(std::vector<ControlSpec>& v, const char* frame, int top, int flags, const char* namesLabel,
+               const char* first, const char* second, const char* family, const char* kindFrame, const char* egnBox,
                const char* lnchBox, const char* egnRow, const char* uinLabel, const char* uinRow) {
   v.push_back({Kind::Frame, frame, -1, "", 120, top, 9360, 1380, "Frame1", -1, flags});
   v.push_back({Kind::Label, namesLabel, -1, "Имена:", 120, 330, 800, 285, frame});
@@ -138,8 +139,8 @@ frmRegistr::frmRegistr() : FormBase(QStringLiteral("frmRegistr")) {
   setMdiChild(true);
   setCaption(QStringLiteral("Регистрация на потребител - версия 2.0"));
   setWidth(10080);
-  mnuInet = addMenu(QStringLiteral("mnuInet"),
-                    QStringLiteral("Проверка за актуална версия в интернет-страницата на ЗКФ"));
+  mnuInet =
+      addMenu(QStringLiteral("mnuInet"), QStringLiteral("Проверка за актуална версия в интернет-страницата на ЗКФ"));
   const auto& specs = layoutTable();
   build(specs.data(), specs.size());
 
@@ -203,8 +204,8 @@ frmRegistr::frmRegistr() : FormBase(QStringLiteral("frmRegistr")) {
 
   cboRegNames->Click = [this] { cboRegNames_Click(); };
   cboRegNames->KeyPress = [this](int& k) { cboRegNames_KeyPress(k); };
-  for (Control* c : std::initializer_list<Control*>{cboBolOblast, txtLZIme, txtBolNasMiasto, txtBolAddress,
-                                                    txtLKKName, txtVidLKK, txtOtdelenie})
+  for (Control* c : std::initializer_list<Control*>{cboBolOblast, txtLZIme, txtBolNasMiasto, txtBolAddress, txtLKKName,
+                                                    txtVidLKK, txtOtdelenie})
     c->KeyPress = [](int& k) { k = KeyEnterTab(k); };
   optLekar->Click = [this] { optLekar_Click(); };
   optLKK->Click = [this] { optLKK_Click(); };
@@ -313,9 +314,8 @@ void frmRegistr::cboRegNames_Click() {
     } else {
       // A doctor has no commission: what an ЛКК shown before left here must
       // neither be compared on confirmation nor written into the doctor's record.
-      for (QString* v : {&LKKName, &LKKType, &LKKTypeCode, &LKKDivision, &ClientNames1_Name,
-                         &ClientNames1_Surname, &ClientNames1_Family, &ClientNames2_Name, &ClientNames2_Surname,
-                         &ClientNames2_Family})
+      for (QString* v : {&LKKName, &LKKType, &LKKTypeCode, &LKKDivision, &ClientNames1_Name, &ClientNames1_Surname,
+                         &ClientNames1_Family, &ClientNames2_Name, &ClientNames2_Surname, &ClientNames2_Family})
         v->clear();
       setHeight(kStoredDoctorHeight);
       cmdExit->setTop(kStoredDoctorExitTop);

@@ -4,11 +4,11 @@
 #include "common/core/shared.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/xmldoc.h"
-#include "regtest.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmMainMenu.h"
 #include "registration/frmNomera.h"
 #include "registration/numbersstore.h"
+#include "regtest.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The number-range store: the next free number, the free count, overlaps and
 // the records it writes.
+#include "registration/numbersstore.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,7 +9,6 @@
 #include "common/core/shared.h"
 #include "platform/core/xmldoc.h"
 #include "regtest.h"
-#include "registration/numbersstore.h"
 
 namespace {
 
@@ -28,9 +29,10 @@ class NumbersStoreTest : public AppTest {
   void writeRanges(const std::vector<Range>& ranges) {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>";
     for (const Range& r : ranges)
-      xml += QStringLiteral("<YovraNumbers><DiapNum>%1</DiapNum><FromNum>%2</FromNum><ToNum>%3</ToNum>"
-                            "<Letter>E</Letter><RegMedInsNumber>%4</RegMedInsNumber>"
-                            "<DateSaved>2025-01-01</DateSaved><LastUsedNum>%5</LastUsedNum></YovraNumbers>")
+      xml += QStringLiteral(
+                 "<YovraNumbers><DiapNum>%1</DiapNum><FromNum>%2</FromNum><ToNum>%3</ToNum>"
+                 "<Letter>E</Letter><RegMedInsNumber>%4</RegMedInsNumber>"
+                 "<DateSaved>2025-01-01</DateSaved><LastUsedNum>%5</LastUsedNum></YovraNumbers>")
                  .arg(r.diap)
                  .arg(r.from, r.to, r.inst, r.last)
                  .toLatin1();
@@ -57,15 +59,24 @@ TEST_F(NumbersStoreTest, NextNumberAndFreeCount) {
       {"used up", {{1, "20140000101", "20140000200", a, "E20140000200"}}, "", -7, 0},
       {"used up, then the next range",
        {{1, "20140000101", "20140000200", a, "E20140000200"}, {2, "20150000001", "20150000010", a, ""}},
-       "20150000001", 2, 10},
+       "20150000001",
+       2,
+       10},
       {"another institution's range is passed over",
        {{1, "20140000101", "20140000200", kOther, ""}, {2, "20140000300", "20140000309", a, ""}},
-       "20140000300", 2, 10},
+       "20140000300",
+       2,
+       10},
       {"the range stored first gives the number",
        {{1, "20140000500", "20140000600", a, ""}, {2, "20140000001", "20140000010", a, ""}},
-       "20140000500", 1, 111},
+       "20140000500",
+       1,
+       111},
       {"sequence 0000000 is handed out once",
-       {{1, "20140000000", "20140000005", a, "E20140000000"}}, "20140000001", 1, 5},
+       {{1, "20140000000", "20140000005", a, "E20140000000"}},
+       "20140000001",
+       1,
+       5},
       {"one-number range", {{1, "20140000007", "20140000007", a, ""}}, "20140000007", 1, 1},
       {"one-number range used", {{1, "20140000007", "20140000007", a, "E20140000007"}}, "", -7, 0},
       {"later year, smaller sequence", {{1, "20140000500", "20150000010", a, ""}}, "20140000500", 1, 1},

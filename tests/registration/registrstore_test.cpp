@@ -1,5 +1,7 @@
 // The registration store: record layout, numbering, the user list and the
 // readers and writers behind the registration window.
+#include "registration/registrstore.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,7 +10,6 @@
 #include "platform/core/msgbox.h"
 #include "platform/core/xmldoc.h"
 #include "regtest.h"
-#include "registration/registrstore.h"
 
 namespace {
 
@@ -173,7 +174,8 @@ TEST_F(RegistrStoreTest, StoredLKKLoadsMembersKindsAndCommission) {
 TEST_F(RegistrStoreTest, ShortRecordIsLeftOutAndTheOthersListed) {
   copyFixture("registration/short_record.xml", kRegStore);
   frmRegistr& f = frmRegistr::instance();
-  EXPECT_EQ(listed(f), (QStringList{"ЛКК ВЪТРЕШНИ БОЛЕСТИ=3", "Нов потребител ...=" + QString::number(kNewUserItemData)}));
+  EXPECT_EQ(listed(f),
+            (QStringList{"ЛКК ВЪТРЕШНИ БОЛЕСТИ=3", "Нов потребител ...=" + QString::number(kNewUserItemData)}));
   EXPECT_TRUE(RegUsersExist);
   ASSERT_EQ(MsgBoxSeam::texts().size(), 1);
   EXPECT_TRUE(MsgBoxSeam::texts()[0].startsWith(QStringLiteral("Възникна грешка: ")));

@@ -5,9 +5,9 @@
 #include <QString>
 #include <QTest>
 
-#include "support/fixture.h"
 #include "registration/digitrow.h"
 #include "registration/frmRegistr.h"
+#include "support/fixture.h"
 
 inline const QString kRegStore = QStringLiteral("Yovra/ServiceFolder/YovraIniFile.xml");
 inline const QString kNumStore = QStringLiteral("Yovra/ServiceFolder/YovraNumbers.xml");

@@ -5,11 +5,11 @@
 #include <QDir>
 
 #include "common/core/shared.h"
-#include "regtest.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmMainMenu.h"
 #include "registration/frmNomera.h"
 #include "registration/startup.h"
+#include "regtest.h"
 
 namespace {
 

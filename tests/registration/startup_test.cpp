@@ -1,18 +1,19 @@
 // From the start of the program to the menus: real keys in the registration
 // window, the confirmation, the main menu's buttons and the operation choice.
+#include "registration/startup.h"
+
 #include <gtest/gtest.h>
 
 #include "common/core/shared.h"
 #include "platform/core/cp1251.h"
 #include "platform/core/msgbox.h"
 #include "platform/ui/app.h"
-#include "regtest.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmMainMenu.h"
 #include "registration/frmNomera.h"
 #include "registration/frmOper.h"
 #include "registration/menuhooks.h"
-#include "registration/startup.h"
+#include "regtest.h"
 
 namespace {
 
@@ -34,13 +35,14 @@ class StartupTest : public AppTest {
     return f;
   }
   void writeRanges(int freeNumbers) {
-    writeFile(kNumStore,
-              QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root><YovraNumbers><DiapNum>7</DiapNum>"
-                             "<FromNum>20160000001</FromNum><ToNum>20160000100</ToNum><Letter>E</Letter>"
-                             "<RegMedInsNumber>0101222222</RegMedInsNumber><DateSaved>2016-01-01</DateSaved>"
-                             "<LastUsedNum>E2016%1</LastUsedNum></YovraNumbers></root>")
-                  .arg(100 - freeNumbers, 7, 10, QLatin1Char('0'))
-                  .toLatin1());
+    writeFile(
+        kNumStore,
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root><YovraNumbers><DiapNum>7</DiapNum>"
+                       "<FromNum>20160000001</FromNum><ToNum>20160000100</ToNum><Letter>E</Letter>"
+                       "<RegMedInsNumber>0101222222</RegMedInsNumber><DateSaved>2016-01-01</DateSaved>"
+                       "<LastUsedNum>E2016%1</LastUsedNum></YovraNumbers></root>")
+            .arg(100 - freeNumbers, 7, 10, QLatin1Char('0'))
+            .toLatin1());
   }
   frmMainMenu& menuOf(const QString& inst = QStringLiteral("0101222222")) {
     ClientMedInsRegNumber = inst;

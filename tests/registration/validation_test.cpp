@@ -25,7 +25,7 @@ class ValidationTest : public AppTest {
 };
 
 struct Step {
-  QString message;                         // what the form still lacks
+  QString message;                        // what the form still lacks
   std::function<void(frmRegistr&)> mend;  // what the user types next
 };
 
@@ -68,8 +68,7 @@ TEST_F(ValidationTest, LKKMessagesInTheirOrder) {
                  FillDigitRow(f.txtUIN1, "2300009999");
                  FillDigitRow(f.txtEGN1, "6803030457");
                }},
-              {"Непълна информация при регистрация на ЛКК!",
-               [](frmRegistr& f) { f.txtLKKName->setText("ЛКК"); }},
+              {"Непълна информация при регистрация на ЛКК!", [](frmRegistr& f) { f.txtLKKName->setText("ЛКК"); }},
               // A general commission needs its second member too.
               {"Непълна информация при регистрация на ЛКК!",
                [](frmRegistr& f) {
@@ -89,8 +88,8 @@ TEST_F(ValidationTest, SingleFaults) {
   const std::vector<Case> cases = {
       {"valid general ЛКК", [](frmRegistr&) {}, "0"},
       {"ten-digit БУЛСТАТ that is a valid ЕГН", [](frmRegistr& f) { FillDigitRow(f.txtBul, "7501010010   "); }, "0"},
-      {"ten-digit БУЛСТАТ that is no ЕГН",
-       [](frmRegistr& f) { FillDigitRow(f.txtBul, "7501010011   "); }, "1Невалиден БУЛСТАТ!"},
+      {"ten-digit БУЛСТАТ that is no ЕГН", [](frmRegistr& f) { FillDigitRow(f.txtBul, "7501010011   "); },
+       "1Невалиден БУЛСТАТ!"},
       {"specialised kind without description",
        [](frmRegistr& f) {
          f.cboVidLKK->setListIndex(1);
@@ -105,10 +104,10 @@ TEST_F(ValidationTest, SingleFaults) {
          f.txtImena2->setText("");
        },
        "0"},
-      {"kind typed that is not in the list",
-       [](frmRegistr& f) { f.cboVidLKK->setText("друга"); }, "1Не е избран от номенкл. Вид на ЛКК!"},
-      {"member's ЕГН ticked but invalid",
-       [](frmRegistr& f) { FillDigitRow(f.txtEGN1, "6803030458"); }, "1Непълна информация при регистрация на ЛКК!"},
+      {"kind typed that is not in the list", [](frmRegistr& f) { f.cboVidLKK->setText("друга"); },
+       "1Не е избран от номенкл. Вид на ЛКК!"},
+      {"member's ЕГН ticked but invalid", [](frmRegistr& f) { FillDigitRow(f.txtEGN1, "6803030458"); },
+       "1Непълна информация при регистрация на ЛКК!"},
       {"member's ЛНЧ of ten characters needs no check",
        [](frmRegistr& f) {
          f.chkLNCH1->setValue(1);
