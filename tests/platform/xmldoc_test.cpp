@@ -1,0 +1,248 @@
+#include "platform/core/xmldoc.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <ostream>
+
+#include "platform/core/cp1251.h"
+
+// Readable failure messages; internal so that it cannot clash with another test file's.
+[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(YOVRA_TEST_DATA "/xml/") + QLatin1String(name); }
+
+QByteArray readBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QByteArray kDeclaration = R"(<?xml version="1.0" encoding="windows-1251"?>)";
+
+// Collects what is written to stderr while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    std::fflush(stderr);
+    file_.open();
+    saved_ = dup(STDERR_FILENO);
+    dup2(file_.handle(), STDERR_FILENO);
+  }
+  QByteArray text() {
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    file_.seek(0);
+    return file_.readAll();
+  }
+
+ private:
+  QTemporaryFile file_;
+  int saved_ = -1;
+};
+
+class XmlDocTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    XmlSaveSeam::failNextSaveAfter(-1);
+  }
+  QString path(const QString& name) const { return dir_.filePath(name); }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(XmlDocTest, NewStoreIsWrittenInCp1251WithoutIndentation) {
+  XmlDoc doc;
+  doc.create();
+  XmlNode record = doc.root().appendElement("RowNumber");
+  record.appendElement("Name", QStringLiteral("Иван Петров"));
+  record.appendElement("Empty");
+  ASSERT_TRUE(doc.save(path("store.xml"))) << doc.errorString().toStdString();
+
+  const QByteArray expected = kDeclaration + "\n<root><RowNumber><Name>" +
+                              cp1251::encode(QStringLiteral("Иван Петров")) + "</Name><Empty/></RowNumber></root>\n";
+  EXPECT_EQ(readBytes(path("store.xml")), expected);
+
+  XmlDoc again;
+  ASSERT_EQ(again.load(path("store.xml")), XmlDoc::Load::Ok);
+  EXPECT_EQ(again.root().child(0).child(0).text(), QStringLiteral("Иван Петров"));
+  EXPECT_EQ(again.root().child(0).childCount(), 2);
+}
+
+struct TextCase {
+  const char* what;
+  QString text;      // set on an element
+  QString stored;    // how the element reads in the file (decoded)
+  QString readBack;  // what the element holds after reading the file
+};
+
+TEST_F(XmlDocTest, TextIsEscapedAndComesBack) {
+  const TextCase cases[] = {
+      {"ampersand", "A & B", "<v>A &amp; B</v>", "A & B"},
+      {"less than", "a<b>c", "<v>a&lt;b&gt;c</v>", "a<b>c"},
+      {"an entity as text", "&amp;", "<v>&amp;amp;</v>", "&amp;"},
+      {"euro sign is in cp1251", QStringLiteral("10 € №"), QStringLiteral("<v>10 € №</v>"), QStringLiteral("10 € №")},
+      {"Bulgarian ѝ is not", QStringLiteral("тя ѝ каза"), QStringLiteral("<v>тя &#1117; каза</v>"),
+       QStringLiteral("тя ѝ каза")},
+      {"Chinese", QStringLiteral("中文"), "<v>&#20013;&#25991;</v>", QStringLiteral("中文")},
+      {"line breaks", "a\r\nb", "<v>a&#13;\nb</v>", "a\r\nb"},
+      {"blanks only", "   ", "<v>   </v>", "   "},
+      {"control code is dropped", QString("a") + QChar(0x01) + "b", "<v>ab</v>", "ab"},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    XmlDoc doc;
+    doc.create();
+    XmlNode v = doc.root().appendElement("v");
+    v.setText("old");
+    v.setText(c.text);
+    EXPECT_EQ(v.xml(), c.stored);
+    ASSERT_TRUE(doc.save(path("t.xml")));
+
+    XmlDoc again;
+    ASSERT_EQ(again.load(path("t.xml")), XmlDoc::Load::Ok) << again.errorString().toStdString();
+    EXPECT_EQ(again.root().child(0).text(), c.readBack);
+  }
+}
+
+TEST_F(XmlDocTest, EscapedTextIsReadUnescaped) {
+  XmlDoc doc;
+  ASSERT_TRUE(
+      doc.loadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+                                 "<root><a>x &amp; y &lt; z &#1117;</a><b><![CDATA[<&>]]></b></root>")));
+  EXPECT_EQ(doc.root().child(0).text(), QStringLiteral("x & y < z ѝ"));
+  EXPECT_EQ(doc.root().child(1).text(), "<&>");
+  // The declaration names windows-1251, but the string was already decoded.
+  ASSERT_TRUE(doc.loadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?><root>Щом</root>")));
+  EXPECT_EQ(doc.root().text(), QStringLiteral("Щом"));
+}
+
+TEST_F(XmlDocTest, DamagedStoreIsReportedAndLeftAlone) {
+  for (const char* name : {"truncated.xml", "mismatched.xml", "empty.xml"}) {
+    SCOPED_TRACE(name);
+    const QString store = path(name);
+    QFile::remove(store);
+    ASSERT_TRUE(QFile::copy(fixture(name), store));
+    const QByteArray before = readBytes(store);
+
+    XmlDoc doc;
+    StderrCapture err;
+    EXPECT_EQ(doc.load(store), XmlDoc::Load::Damaged);
+    EXPECT_EQ(err.text(), QByteArray());
+    EXPECT_TRUE(doc.isEmpty());
+    EXPECT_TRUE(doc.errorString().contains(name)) << doc.errorString().toStdString();
+    // Nothing to write: the damaged file is not replaced by an empty store.
+    EXPECT_FALSE(doc.save(store));
+    EXPECT_EQ(readBytes(store), before);
+  }
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.xml"));
+  XmlDoc doc;
+  EXPECT_EQ(doc.load(path("folder.xml")), XmlDoc::Load::Damaged);
+}
+
+TEST_F(XmlDocTest, MissingStoreIsEmpty) {
+  XmlDoc doc;
+  doc.create();
+  EXPECT_EQ(doc.load(path("none.xml")), XmlDoc::Load::Missing);
+  EXPECT_TRUE(doc.isEmpty());
+  EXPECT_TRUE(doc.root().isNull());
+  EXPECT_TRUE(doc.errorString().isEmpty());
+  EXPECT_TRUE(doc.selectNodes("root/BL").isEmpty());
+}
+
+TEST_F(XmlDocTest, PositionsCountElementsOnly) {
+  XmlDoc doc;
+  ASSERT_EQ(doc.load(fixture("indented.xml")), XmlDoc::Load::Ok);
+  const XmlNode root = doc.root();
+  EXPECT_EQ(root.name(), "root");
+  EXPECT_EQ(root.childCount(), 4);
+  const XmlNode first = root.child(0);
+  ASSERT_EQ(first.childCount(), 4);
+  EXPECT_EQ(first.child(1).name(), "Name");
+  EXPECT_EQ(first.child(1).text(), QStringLiteral("Иван Петров"));
+  EXPECT_EQ(first.child(2).text(), QStringLiteral("Грип & простуда"));
+  EXPECT_EQ(first.child(3).childCount(), 1);
+  EXPECT_EQ(first.child(3).child(0).text(), "");
+  EXPECT_TRUE(first.child(4).isNull());
+  EXPECT_TRUE(first.child(-1).isNull());
+  EXPECT_EQ(root.children().size(), 4);
+  EXPECT_EQ(root.children().at(2).firstChild("Name").text(), QStringLiteral("Петър"));
+  EXPECT_TRUE(first.firstChild("Nothing").isNull());
+  EXPECT_EQ(first.child(1).parent(), first);
+  EXPECT_TRUE(root.parent().isNull());
+}
+
+TEST_F(XmlDocTest, XPathSelection) {
+  XmlDoc doc;
+  ASSERT_EQ(doc.load(fixture("indented.xml")), XmlDoc::Load::Ok);
+  EXPECT_EQ(doc.selectNodes("root/BL").size(), 3);
+  EXPECT_EQ(doc.selectNodes("/root/*").size(), 4);
+  EXPECT_EQ(doc.selectSingleNode("root/BL[3]").firstChild("Number").text(), "3");
+  EXPECT_EQ(doc.selectSingleNode("root/BL/Number").text(), "1");
+  EXPECT_TRUE(doc.selectSingleNode("root/BL[4]").isNull());
+
+  StderrCapture err;
+  EXPECT_TRUE(doc.selectNodes("root/[").isEmpty());
+  EXPECT_EQ(err.text(), QByteArray());
+}
+
+TEST_F(XmlDocTest, InterruptedSaveLeavesTheOldStore) {
+  XmlDoc doc;
+  doc.create();
+  doc.root().appendElement("BL", QStringLiteral("първи"));
+  ASSERT_TRUE(doc.save(path("store.xml")));
+  const QByteArray before = readBytes(path("store.xml"));
+
+  doc.root().appendElement("BL", QStringLiteral("втори"));
+  XmlSaveSeam::failNextSaveAfter(20);
+  EXPECT_FALSE(doc.save(path("store.xml")));
+  EXPECT_FALSE(doc.errorString().isEmpty());
+  EXPECT_EQ(readBytes(path("store.xml")), before);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"store.xml"});
+
+  // The failure was for one save only.
+  ASSERT_TRUE(doc.save(path("store.xml")));
+  XmlDoc again;
+  ASSERT_EQ(again.load(path("store.xml")), XmlDoc::Load::Ok);
+  EXPECT_EQ(again.selectNodes("root/BL").size(), 2);
+}
+
+TEST_F(XmlDocTest, SaveIntoMissingFolderFails) {
+  XmlDoc doc;
+  doc.create();
+  EXPECT_FALSE(doc.save(path("no/such/folder/store.xml")));
+  EXPECT_FALSE(doc.errorString().isEmpty());
+}
+
+TEST_F(XmlDocTest, DocumentTextAndMovingElements) {
+  XmlDoc store;
+  store.create();
+  store.root().appendElement("BL").appendElement("Name", QStringLiteral("Ана"));
+
+  XmlDoc other;
+  ASSERT_EQ(other.load(fixture("indented.xml")), XmlDoc::Load::Ok);
+  XmlNode fresh = store.createElement("New", QStringLiteral("нов"));
+  EXPECT_TRUE(fresh.parent().isNull());
+  store.root().appendChild(fresh);
+  store.root().appendChild(other.root().child(1));  // from a document that is freed first
+  store.createElement("NeverAppended");
+  other.create();
+
+  EXPECT_EQ(store.xml(),
+            QString::fromUtf8(kDeclaration) + QStringLiteral("\n<root><BL><Name>Ана</Name></BL><New>нов</New>"
+                                                             "<BL><Number>2</Number><Name>Мария</Name></BL></root>\n"));
+  EXPECT_EQ(other.root().childCount(), 0);
+
+  ASSERT_TRUE(other.loadXml(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><root/>)"));
+  EXPECT_EQ(other.xml(), QString::fromUtf8(kDeclaration) + "\n<root/>\n");
+}
+
+}  // namespace
