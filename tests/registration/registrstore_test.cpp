@@ -9,6 +9,7 @@
 #include "common/core/shared.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/xmldoc.h"
+#include "registration/frmMainMenu.h"
 #include "regtest.h"
 
 namespace {
@@ -43,6 +44,26 @@ TEST_F(RegistrStoreTest, FirstDoctorIsWrittenAsTheGoldenFile) {
   EXPECT_EQ(ClientEGN, QStringLiteral("7501010010"));
   EXPECT_EQ(ClientMedInsRegNumber, QStringLiteral("0101222222"));
   EXPECT_EQ(LKKTypeCode, QString());
+}
+
+TEST_F(RegistrStoreTest, NewCommissionGoesToTheSickLeaveMenu) {
+  frmRegistr& f = frmRegistr::instance();
+  pickNewUser(f);
+  fillGeneralLKK(f);
+  f.cboVidLKK->setText(QStringLiteral("Специализирана"));  // typed, not picked: still a kind of the list
+  f.txtVidLKK->setText(QStringLiteral("по вътрешни болести"));
+  f.cmdOK->click();
+  EXPECT_TRUE(MsgBoxSeam::texts().isEmpty()) << MsgBoxSeam::texts().join("|").toStdString();
+  XmlDoc doc;
+  const XmlNode rec = records(doc).value(0);
+  QStringList leaves;
+  for (int i : {9, 10, 11, 12, 13, 16, 26, 27, 28}) leaves << rec.child(i).text();
+  EXPECT_EQ(leaves, (QStringList{"2", "ЛКК обща", "68030304570", "2300009999", "Иван", "91071123420",
+                                 "по вътрешни болести", "Поликлиника", "1"}));
+  EXPECT_EQ(ClientEGN1, QStringLiteral("6803030457")) << "ten digits after a new registration";
+  EXPECT_EQ(LKKTypeCode, QStringLiteral("1"));
+  EXPECT_TRUE(frmMainMenu::instance().isVisible()) << "a new ЛКК user gets the sick-leave main menu";
+  EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmOper")));
 }
 
 TEST_F(RegistrStoreTest, KindDigitFollowsTheTickBoxes) {
