@@ -92,8 +92,10 @@ void frmMainMenu::cmdBLOK_Click() {
     Hide();
     MenuHooks::openIssue(QStringLiteral("E") + next, diapNum);
   } catch (const std::exception& e) {
-    // The number-range store could not be read: no number is handed out.
+    // No number is handed out (the ranges could not be read) or the entry form
+    // failed to open: the user stays with the menu.
     MsgBox(QStringLiteral("Възникна грешка: ") + QString::fromUtf8(e.what()), vbOKOnly);
+    Show();
   }
 }
 
