@@ -9,6 +9,9 @@ frmBigForm* g_inst = nullptr;
 
 frmBigForm::frmBigForm() : MdiFrame(QStringLiteral("frmBigForm")) {
   setCaption(QString::fromUtf8("Вирко/ Тамбра"));
+  // Room for the widest child, the list of number ranges.
+  setWidth(17400);
+  setHeight(12600);
 }
 
 frmBigForm& frmBigForm::instance() {

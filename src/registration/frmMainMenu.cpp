@@ -17,19 +17,17 @@ const ControlSpec kLayout[] = {
     {Kind::CommandButton, "cmdBLOK", -1, "Издаване на БЛ", 180, 300 + 0 * kButtonStep, kButtonW, kButtonH, "Frame1"},
     {Kind::CommandButton, "cmdBLDel", -1, "Корекция на БЛ", 180, 300 + 1 * kButtonStep, kButtonW, kButtonH, "Frame1"},
     {Kind::CommandButton, "Command3", -1, "Анулиране на БЛ", 180, 300 + 2 * kButtonStep, kButtonW, kButtonH, "Frame1"},
-    {Kind::CommandButton, "cmdBLExport", -1, "Експорт на БЛ", 180, 300 + 3 * kButtonStep, kButtonW, kButtonH,
-     "Frame1"},
+    {Kind::CommandButton, "cmdBLExport", -1, "Експорт на БЛ", 180, 300 + 3 * kButtonStep, kButtonW, kButtonH, "Frame1"},
     {Kind::CommandButton, "cmdExport2", -1, "Повторен експорт на БЛ", 180, 300 + 4 * kButtonStep, kButtonW, kButtonH,
      "Frame1"},
-    {Kind::CommandButton, "Command1", -1, "Подаване на файл към ЗКФ", 180, 300 + 5 * kButtonStep, kButtonW,
-     kButtonH, "Frame1"},
+    {Kind::CommandButton, "Command1", -1, "Подаване на файл към ЗКФ", 180, 300 + 5 * kButtonStep, kButtonW, kButtonH,
+     "Frame1"},
     {Kind::CommandButton, "Command2", -1, "Отпечатване на БЛ", 180, 300 + 6 * kButtonStep, kButtonW, kButtonH,
      "Frame1"},
     {Kind::CommandButton, "Command4", -1, "Въвеждане на диапазони от номера на болнични листове", 180,
      300 + 7 * kButtonStep, kButtonW, kButtonH, "Frame1"},
     {Kind::CommandButton, "Command5", -1, "Справки", 180, 300 + 8 * kButtonStep, kButtonW, kButtonH, "Frame1"},
-    {Kind::CommandButton, "cmdExit", -1, "Изход от програмата", 300, 300 + 9 * kButtonStep + 360, kButtonW,
-     kButtonH},
+    {Kind::CommandButton, "cmdExit", -1, "Изход от програмата", 300, 300 + 9 * kButtonStep + 360, kButtonW, kButtonH},
 };
 
 // The next free number for a new sick leave, or an empty text when the user
@@ -94,8 +92,10 @@ void frmMainMenu::cmdBLOK_Click() {
     Hide();
     MenuHooks::openIssue(QStringLiteral("E") + next, diapNum);
   } catch (const std::exception& e) {
-    // The number-range store could not be read: no number is handed out.
+    // No number is handed out (the ranges could not be read) or the entry form
+    // failed to open: the user stays with the menu.
     MsgBox(QStringLiteral("Възникна грешка: ") + QString::fromUtf8(e.what()), vbOKOnly);
+    Show();
   }
 }
 

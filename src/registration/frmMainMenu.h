@@ -8,8 +8,8 @@ class frmMainMenu : public FormBase<frmMainMenu> {
   frmMainMenu();
 
   Frame* Frame1;
-  CommandButton *cmdBLOK, *cmdBLDel, *Command3, *cmdBLExport, *cmdExport2, *Command1, *Command2, *Command4,
-      *Command5, *cmdExit;
+  CommandButton *cmdBLOK, *cmdBLDel, *Command3, *cmdBLExport, *cmdExport2, *Command1, *Command2, *Command4, *Command5,
+      *cmdExit;
 
  private:
   void cmdBLOK_Click();

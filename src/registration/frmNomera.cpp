@@ -20,31 +20,32 @@ constexpr int kBoxW = 285, kBoxH = 345, kBoxStep = 300;
 constexpr int kLineHeight = 300;
 
 void addRow(std::vector<ControlSpec>& v, const char* name, int left, int top) {
-  for (int i = 0; i < 11; ++i) v.push_back({Kind::TextBox, name, i, "", left + i * kBoxStep, top, kBoxW, kBoxH, "Frame3"});
+  for (int i = 0; i < 11; ++i)
+    v.push_back({Kind::TextBox, name, i, "", left + i * kBoxStep, top, kBoxW, kBoxH, "Frame3", -1, kOneChar});
 }
 
-const std::vector<ControlSpec>& layout() {
+const std::vector<ControlSpec>& layoutTable() {
   static const std::vector<ControlSpec> specs = [] {
     std::vector<ControlSpec> v = {
         {Kind::Label, "Label1", -1, "", 120, 120, 9000, 285},
-        {Kind::Label, "Label5", -1, "", 13080, 120, 480, 285},
-        {Kind::Frame, "Frame1", -1, "", 120, 480, 13440, kLineHeight + 200},
-        {Kind::Label, "lblNomera", 0, "", 120, 120, 10920, kLineHeight, "Frame1"},
-        {Kind::CheckBox, "chkEndNum", 0, "Приключен диапазон", 11160, 120, 2160, kLineHeight, "Frame1"},
-        {Kind::Label, "Label4", 0, "", 11160, 120, 600, kLineHeight, "Frame1"},
-        {Kind::Label, "Label6", 0, "", 11760, 120, 1500, kLineHeight, "Frame1"},
-        {Kind::Frame, "Frame3", -1, "Нов диапазон от номера на БЛ", 120, 480 + kLineHeight + 200 + 50, 13440, 1290},
+        {Kind::Label, "Label5", -1, "", 15000, 120, 480, 285},
+        {Kind::Frame, "Frame1", -1, "", 120, 480, 15480, kLineHeight + 200},
+        {Kind::Label, "lblNomera", 0, "", 120, 120, 12780, kLineHeight, "Frame1"},
+        {Kind::CheckBox, "chkEndNum", 0, "Приключен диапазон", 12960, 120, 2400, kLineHeight, "Frame1", -1, kHidden},
+        {Kind::Label, "Label4", 0, "", 12960, 120, 600, kLineHeight, "Frame1", -1, kHidden},
+        {Kind::Label, "Label6", 0, "", 13560, 120, 1500, kLineHeight, "Frame1", -1, kHidden},
+        {Kind::Frame, "Frame3", -1, "Нов диапазон от номера на БЛ", 120, 480 + kLineHeight + 200 + 50, 15480, 1290},
         {Kind::Label, "Label2", -1, "От номер", 240, 390, 1200, 285, "Frame3"},
-        {Kind::TextBox, "Text1", -1, "E", 1500, 360, kBoxW, kBoxH, "Frame3"},
+        {Kind::TextBox, "Text1", -1, "E", 1500, 360, kBoxW, kBoxH, "Frame3", -1, kOneChar},
     };
     addRow(v, "txtNum1", 1860, 360);
     v.push_back({Kind::Label, "Label3", -1, "до номер", 240, 840, 1200, 285, "Frame3"});
-    v.push_back({Kind::TextBox, "Text2", -1, "E", 1500, 810, kBoxW, kBoxH, "Frame3"});
+    v.push_back({Kind::TextBox, "Text2", -1, "E", 1500, 810, kBoxW, kBoxH, "Frame3", -1, kOneChar});
     addRow(v, "txtNum2", 1860, 810);
     const std::vector<ControlSpec> tail = {
-        {Kind::Frame, "Frame2", -1, "", 120, 0, 13440, 735},
-        {Kind::CommandButton, "cmdSave", -1, "Запис", 120, 210, 1800, 420, "Frame2"},
-        {Kind::CommandButton, "cmdExit", -1, "Изход", 11520, 210, 1800, 420, "Frame2"},
+        {Kind::Frame, "Frame2", -1, "", 120, 0, 15480, 735, "", -1, kNoBorder},
+        {Kind::CommandButton, "cmdSave", -1, "Запис", 120, 60, 1800, 420, "Frame2"},
+        {Kind::CommandButton, "cmdExit", -1, "Изход", 13560, 60, 1800, 420, "Frame2"},
     };
     v.insert(v.end(), tail.begin(), tail.end());
     return v;
@@ -123,7 +124,7 @@ void LoadDiapList(frmNomera& f) {
 frmNomera::frmNomera() : FormBase(QStringLiteral("frmNomera")) {
   setMdiChild(true);
   setCaption(QStringLiteral("Диапазони от номера на болнични листове"));
-  const auto& specs = ::layout();
+  const auto& specs = layoutTable();
   build(specs.data(), specs.size());
   bind(Label1, "Label1");
   bind(Label5, "Label5");
@@ -144,17 +145,13 @@ frmNomera::frmNomera() : FormBase(QStringLiteral("frmNomera")) {
   bind(cmdExit, "cmdExit");
 
   Frame2->setTop(Frame3->top() + Frame3->height() + 80);
-  setWidth(13920);
-  setHeight(Frame2->top() + Frame2->height() + 300);
-  for (auto* row : {&txtNum1, &txtNum2})
-    for (int i = 0; i < row->count(); ++i) (*row)[i]->makeOneChar();
+  setWidth(15960);
+  // The series letter is fixed: shown, never typed into.
   for (TextBox* e : {Text1, Text2}) {
-    e->makeOneChar();
-    e->setEnabled(false);  // the series letter is fixed
+    e->setReadOnly(true);
+    e->QWidget::setFocusPolicy(Qt::NoFocus);
   }
-  chkEndNum[0]->setVisible(false);
-  Label4[0]->setVisible(false);
-  Label6[0]->setVisible(false);
+  setHeight(Frame2->top() + Frame2->height() + 300);
 
   // Each row stays within itself: the first number does not run on into the last.
   WireDigitRow(txtNum1, nullptr, true);
@@ -195,8 +192,7 @@ bool frmNomera::closeTickedRanges() {
     if (!chkEndNum[i] || !chkEndNum[i]->enabled() || chkEndNum[i]->Value() != 1) continue;
     const QString result = SaveLastUsedNum(Label6[i]->Caption(), int(LeadingValue(Label4[i]->Caption())));
     if (result != QLatin1String("0")) {
-      MsgBox(QStringLiteral("Диапазон № ") + Label4[i]->Caption() + QStringLiteral(" не е приключен: ") +
-                 result.mid(1),
+      MsgBox(QStringLiteral("Диапазон № ") + Label4[i]->Caption() + QStringLiteral(" не е приключен: ") + result.mid(1),
              vbOKOnly);
       return false;
     }

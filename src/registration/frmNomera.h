@@ -29,4 +29,4 @@ class frmNomera : public FormBase<frmNomera> {
 
 // Lists the current institution's stored ranges in the window, one row per range.
 // Throws std::runtime_error when the store cannot be read.
-void LoadDiapList(frmNomera& form);
+void LoadDiapList(frmNomera &form);

@@ -28,18 +28,19 @@ constexpr int kStoredDoctorHeight = 6975, kStoredDoctorFrameHeight = 6015, kStor
 constexpr int kStoredLKKHeight = 10410;
 
 void addRow(std::vector<ControlSpec>& v, const char* name, int count, int left, int top, const char* parent) {
-  for (int i = 0; i < count; ++i) v.push_back({Kind::TextBox, name, i, "", left + i * kBoxStep, top, kBoxW, kBoxH, parent});
+  for (int i = 0; i < count; ++i)
+    v.push_back({Kind::TextBox, name, i, "", left + i * kBoxStep, top, kBoxW, kBoxH, parent, -1, kOneChar});
 }
 
 // One person block: the doctor or chairman, or a member of the commission.
-void addPerson(std::vector<ControlSpec>& v, const char* frame, int top, const char* namesLabel, const char* first,
-               const char* second, const char* family, const char* kindFrame, const char* egnBox,
+void addPerson(std::vector<ControlSpec>& v, const char* frame, int top, int flags, const char* namesLabel,
+               const char* first, const char* second, const char* family, const char* kindFrame, const char* egnBox,
                const char* lnchBox, const char* egnRow, const char* uinLabel, const char* uinRow) {
-  v.push_back({Kind::Frame, frame, -1, "", 120, top, 9360, 1380, "Frame1"});
+  v.push_back({Kind::Frame, frame, -1, "", 120, top, 9360, 1380, "Frame1", -1, flags});
   v.push_back({Kind::Label, namesLabel, -1, "Имена:", 120, 330, 800, 285, frame});
-  v.push_back({Kind::TextBox, first, -1, "", 960, 300, 2400, kBoxH, frame});
-  v.push_back({Kind::TextBox, second, -1, "", 3420, 300, 2400, kBoxH, frame});
-  v.push_back({Kind::TextBox, family, -1, "", 5880, 300, 3360, kBoxH, frame});
+  v.push_back({Kind::TextBox, first, -1, "", 960, 300, 2400, kBoxH, frame, -1, 0, 21});
+  v.push_back({Kind::TextBox, second, -1, "", 3420, 300, 2400, kBoxH, frame, -1, 0, 21});
+  v.push_back({Kind::TextBox, family, -1, "", 5880, 300, 3360, kBoxH, frame, -1, 0, 42});
   v.push_back({Kind::Frame, kindFrame, -1, "", 120, 690, 1800, 585, frame});
   v.push_back({Kind::CheckBox, egnBox, -1, "ЕГН", 120, 210, 780, 300, kindFrame});
   v.push_back({Kind::CheckBox, lnchBox, -1, "ЛНЧ", 960, 210, 780, 300, kindFrame});
@@ -50,50 +51,50 @@ void addPerson(std::vector<ControlSpec>& v, const char* frame, int top, const ch
 
 // Table order is the tab order: the list, the institution, the kind, the
 // commission, the three persons, the buttons.
-const std::vector<ControlSpec>& layout() {
+const std::vector<ControlSpec>& layoutTable() {
   static const std::vector<ControlSpec> specs = [] {
     std::vector<ControlSpec> v = {
-        {Kind::Label, "Label3", -1, "Потребител:", 120, 165, 1200, 285},
-        {Kind::ComboBox, "cboRegNames", -1, "", 1380, 120, 4800, kBoxH},
-        {Kind::Frame, "Frame1", -1, "", 120, 540, 9600, kLKKFrameHeight},
-        {Kind::Label, "Label1", -1, "БУЛСТАТ:", 120, 330, 2520, 285, "Frame1"},
+        {Kind::Label, "Label3", -1, "Потребител:", 120, 75, 1200, 285},
+        {Kind::ComboBox, "cboRegNames", -1, "", 1380, 30, 4800, kBoxH},
+        {Kind::Frame, "Frame1", -1, "", 120, 405, 9600, kLKKFrameHeight, "", -1, kNoBorder},
+        {Kind::Label, "Label1", -1, "БУЛСТАТ:", 120, 330, 3240, 285, "Frame1"},
     };
-    addRow(v, "txtBul", 13, 2760, 300, "Frame1");
-    v.push_back({Kind::Label, "Label2", -1, "Регистр. № на леч. заведение:", 120, 750, 2520, 285, "Frame1"});
-    addRow(v, "txtBolnicaNom", 10, 2760, 720, "Frame1");
+    addRow(v, "txtBul", 13, 3420, 300, "Frame1");
+    v.push_back({Kind::Label, "Label2", -1, "Регистр. № на леч. заведение:", 120, 750, 3240, 285, "Frame1"});
+    addRow(v, "txtBolnicaNom", 10, 3420, 720, "Frame1");
     const std::vector<ControlSpec> institution = {
-        {Kind::Label, "Label6", -1, "Наименование на леч. заведение:", 120, 1170, 2600, 285, "Frame1"},
-        {Kind::TextBox, "txtLZIme", -1, "", 2760, 1140, 6720, kBoxH, "Frame1"},
-        {Kind::Label, "Label11", -1, "Адрес на леч. заведение:", 120, 1590, 2520, 285, "Frame1"},
-        {Kind::Label, "Label12", -1, "Област:", 2760, 1590, 700, 285, "Frame1"},
-        {Kind::ComboBox, "cboBolOblast", -1, "", 3480, 1560, 2280, kBoxH, "Frame1"},
-        {Kind::Label, "Label13", -1, "Нас. място:", 5880, 1590, 1000, 285, "Frame1"},
-        {Kind::TextBox, "txtBolNasMiasto", -1, "", 6900, 1560, 2580, kBoxH, "Frame1"},
-        {Kind::Label, "Label14", -1, "Адрес:", 2760, 2010, 700, 285, "Frame1"},
-        {Kind::TextBox, "txtBolAddress", -1, "", 3480, 1980, 6000, kBoxH, "Frame1"},
-        {Kind::Frame, "Frame2", -1, "", 120, 2430, 9360, 660, "Frame1"},
-        {Kind::OptionButton, "optLekar", -1, "Лекар", 2640, 240, 1500, 300, "Frame2"},
-        {Kind::OptionButton, "optLKK", -1, "ЛКК", 4680, 240, 1500, 300, "Frame2"},
-        {Kind::Label, "Label17", -1, "Име:", 120, 3210, 2520, 285, "Frame1"},
-        {Kind::TextBox, "txtLKKName", -1, "", 2760, 3180, 6720, kBoxH, "Frame1"},
-        {Kind::Frame, "frameLKK", -1, "", 120, 3570, 9360, 945, "Frame1"},
+        {Kind::Label, "Label6", -1, "Наименование на леч. заведение:", 120, 1170, 3300, 285, "Frame1"},
+        {Kind::TextBox, "txtLZIme", -1, "", 3420, 1140, 6060, kBoxH, "Frame1", -1, 0, 130},
+        {Kind::Label, "Label11", -1, "Адрес на леч. заведение:", 120, 1590, 3240, 285, "Frame1"},
+        {Kind::Label, "Label12", -1, "Област:", 3420, 1590, 780, 285, "Frame1"},
+        {Kind::ComboBox, "cboBolOblast", -1, "", 4260, 1560, 2160, kBoxH, "Frame1"},
+        {Kind::Label, "Label13", -1, "Нас. място:", 6540, 1590, 1140, 285, "Frame1"},
+        {Kind::TextBox, "txtBolNasMiasto", -1, "", 7740, 1560, 1740, kBoxH, "Frame1", -1, 0, 50},
+        {Kind::Label, "Label14", -1, "Адрес:", 3420, 2010, 780, 285, "Frame1"},
+        {Kind::TextBox, "txtBolAddress", -1, "", 4260, 1980, 5220, kBoxH, "Frame1", -1, 0, 100},
+        {Kind::Frame, "Frame2", -1, "", 120, 2430, 9360, 630, "Frame1"},
+        {Kind::OptionButton, "optLekar", -1, "Лекар", 3300, 210, 1500, 300, "Frame2"},
+        {Kind::OptionButton, "optLKK", -1, "ЛКК", 5340, 210, 1500, 300, "Frame2"},
+        {Kind::Label, "Label17", -1, "Име:", 120, 3210, 3240, 285, "Frame1", -1, kHidden},
+        {Kind::TextBox, "txtLKKName", -1, "", 3420, 3180, 6060, kBoxH, "Frame1", -1, kHidden, 130},
+        {Kind::Frame, "frameLKK", -1, "", 120, 3570, 9360, 945, "Frame1", -1, kHidden},
         {Kind::Label, "Label15", -1, "Вид ЛКК:", 120, 240, 1000, 285, "frameLKK"},
-        {Kind::ComboBox, "cboVidLKK", -1, "", 2640, 210, 2400, kBoxH, "frameLKK"},
-        {Kind::TextBox, "txtVidLKK", -1, "", 5160, 210, 4080, kBoxH, "frameLKK"},
+        {Kind::ComboBox, "cboVidLKK", -1, "", 3300, 210, 2400, kBoxH, "frameLKK", -1, kTypedCombo},
+        {Kind::TextBox, "txtVidLKK", -1, "", 5820, 210, 3420, kBoxH, "frameLKK", -1, 0, 130},
         {Kind::Label, "Label16", -1, "Клиника/ Отделение:", 120, 600, 2400, 285, "frameLKK"},
-        {Kind::TextBox, "txtOtdelenie", -1, "", 2640, 570, 6600, kBoxH, "frameLKK"},
+        {Kind::TextBox, "txtOtdelenie", -1, "", 3300, 570, 5940, kBoxH, "frameLKK", -1, 0, 130},
     };
     v.insert(v.end(), institution.begin(), institution.end());
-    addPerson(v, "frameEGN1", kLKKPersonTop, "Label4", "txtImena", "txtImena_prezime", "txtImena_fam", "Frame3",
+    addPerson(v, "frameEGN1", kLKKPersonTop, 0, "Label4", "txtImena", "txtImena_prezime", "txtImena_fam", "Frame3",
               "chkEGN", "chkLNCH", "txtEGN", "Label5", "txtUIN");
-    addPerson(v, "frameEGN2", 6000, "Label7", "txtImena1", "txtImena1_prezime", "txtImena1_fam", "Frame5",
+    addPerson(v, "frameEGN2", 6000, kHidden, "Label7", "txtImena1", "txtImena1_prezime", "txtImena1_fam", "Frame5",
               "chkEGN1", "chkLNCH1", "txtEGN1", "Label8", "txtUIN1");
-    addPerson(v, "frameEGN3", 7440, "Label9", "txtImena2", "txtImena2_prezime", "txtImena2_fam", "Frame7",
+    addPerson(v, "frameEGN3", 7440, kHidden, "Label9", "txtImena2", "txtImena2_prezime", "txtImena2_fam", "Frame7",
               "chkEGN2", "chkLNCH2", "txtEGN2", "Label10", "txtUIN2");
     const std::vector<ControlSpec> buttons = {
-        {Kind::CommandButton, "cmdOK", -1, "Потвърди", 120, kLKKExitTop, 1800, 375, "Frame1"},
-        {Kind::CommandButton, "cmdDeactivate", -1, "Деактивирай", 2040, kLKKExitTop, 1800, 375, "Frame1"},
-        {Kind::CommandButton, "cmdExit", -1, "Изход от програмата", 7080, kLKKExitTop, 2400, 375, "Frame1"},
+        {Kind::CommandButton, "cmdOK", -1, "Потвърди", 120, kLKKExitTop, 1800, kBoxH, "Frame1"},
+        {Kind::CommandButton, "cmdDeactivate", -1, "Деактивирай", 2040, kLKKExitTop, 1800, kBoxH, "Frame1"},
+        {Kind::CommandButton, "cmdExit", -1, "Изход от програмата", 7080, kLKKExitTop, 2400, kBoxH, "Frame1"},
     };
     v.insert(v.end(), buttons.begin(), buttons.end());
     return v;
@@ -138,9 +139,9 @@ frmRegistr::frmRegistr() : FormBase(QStringLiteral("frmRegistr")) {
   setMdiChild(true);
   setCaption(QStringLiteral("Регистрация на потребител - версия 2.0"));
   setWidth(10080);
-  mnuInet = addMenu(QStringLiteral("mnuInet"),
-                    QStringLiteral("Проверка за актуална версия в интернет-страницата на ЗКФ"));
-  const auto& specs = ::layout();
+  mnuInet =
+      addMenu(QStringLiteral("mnuInet"), QStringLiteral("Проверка за актуална версия в интернет-страницата на ЗКФ"));
+  const auto& specs = layoutTable();
   build(specs.data(), specs.size());
 
   bind(Label3, "Label3");
@@ -189,20 +190,7 @@ frmRegistr::frmRegistr() : FormBase(QStringLiteral("frmRegistr")) {
   bind(cmdDeactivate, "cmdDeactivate");
   bind(cmdExit, "cmdExit");
 
-  // Design-time properties the table cannot carry.
-  cboRegNames->setStyle(2);
-  cboVidLKK->setStyle(0);
   FillVidLKK(cboVidLKK);
-  for (auto* row : {&txtBul, &txtBolnicaNom, &txtEGN, &txtUIN, &txtEGN1, &txtUIN1, &txtEGN2, &txtUIN2})
-    for (int i = 0; i < row->count(); ++i) (*row)[i]->makeOneChar();
-  for (TextBox* t : {txtLZIme, txtLKKName, txtVidLKK, txtOtdelenie}) t->setMaxLength(130);
-  txtBolNasMiasto->setMaxLength(50);
-  txtBolAddress->setMaxLength(100);
-  for (TextBox* t : {txtImena, txtImena_prezime, txtImena1, txtImena1_prezime, txtImena2, txtImena2_prezime})
-    t->setMaxLength(21);
-  for (TextBox* t : {txtImena_fam, txtImena1_fam, txtImena2_fam}) t->setMaxLength(42);
-  for (Control* c : std::initializer_list<Control*>{frameLKK, frameEGN2, frameEGN3, txtLKKName, Label17})
-    c->setVisible(false);
 
   // Each identifier row leads into the next one; the УИН rows end where they are.
   WireDigitRow(txtBul, txtBolnicaNom[0], true);
@@ -216,8 +204,8 @@ frmRegistr::frmRegistr() : FormBase(QStringLiteral("frmRegistr")) {
 
   cboRegNames->Click = [this] { cboRegNames_Click(); };
   cboRegNames->KeyPress = [this](int& k) { cboRegNames_KeyPress(k); };
-  for (Control* c : std::initializer_list<Control*>{cboBolOblast, txtLZIme, txtBolNasMiasto, txtBolAddress,
-                                                    txtLKKName, txtVidLKK, txtOtdelenie})
+  for (Control* c : std::initializer_list<Control*>{cboBolOblast, txtLZIme, txtBolNasMiasto, txtBolAddress, txtLKKName,
+                                                    txtVidLKK, txtOtdelenie})
     c->KeyPress = [](int& k) { k = KeyEnterTab(k); };
   optLekar->Click = [this] { optLekar_Click(); };
   optLKK->Click = [this] { optLKK_Click(); };
@@ -326,14 +314,16 @@ void frmRegistr::cboRegNames_Click() {
     } else {
       // A doctor has no commission: what an ЛКК shown before left here must
       // neither be compared on confirmation nor written into the doctor's record.
-      for (QString* v : {&LKKName, &LKKType, &LKKTypeCode, &LKKDivision, &ClientNames1_Name,
-                         &ClientNames1_Surname, &ClientNames1_Family, &ClientNames2_Name, &ClientNames2_Surname,
-                         &ClientNames2_Family})
+      for (QString* v : {&LKKName, &LKKType, &LKKTypeCode, &LKKDivision, &ClientNames1_Name, &ClientNames1_Surname,
+                         &ClientNames1_Family, &ClientNames2_Name, &ClientNames2_Surname, &ClientNames2_Family})
         v->clear();
       setHeight(kStoredDoctorHeight);
       cmdExit->setTop(kStoredDoctorExitTop);
       Frame1->setHeight(kStoredDoctorFrameHeight);
     }
+    // Long stored texts are read from their beginning.
+    for (Control* c : ControlsOfKind(Kind::TextBox))
+      if (auto* t = dynamic_cast<TextBox*>(c)) t->setCursorPosition(0);
     cmdOK->setTop(cmdExit->top());
     cmdDeactivate->setTop(cmdExit->top());
     Frame1->setVisible(true);
@@ -383,7 +373,7 @@ void frmRegistr::ClearForm() {
   for (Control* c : Controls()) {
     switch (c->kind()) {
       case Kind::TextBox:
-        static_cast<TextBox*>(c)->setText(QString());
+        c->setValueText(QString());
         break;
       case Kind::ComboBox:
         if (c->name() == QLatin1String("cboBolOblast")) LoadOblasti(static_cast<ComboBox*>(c));

@@ -74,8 +74,7 @@ QString SaveDiapNum(const QString& fromNum, const QString& toNum) {
     XmlDoc doc;
     if (!loadForReading(doc) || doc.isEmpty()) doc.create();
     qint64 largest = 0;
-    for (const XmlNode& rec : records(doc))
-      largest = std::max(largest, LeadingValue(rec.child(kDiapNum).text()));
+    for (const XmlNode& rec : records(doc)) largest = std::max(largest, LeadingValue(rec.child(kDiapNum).text()));
     if (largest >= kMaxKey) return QStringLiteral("1Препълване: няма свободен номер на диапазон.");
 
     XmlNode rec = doc.root().appendElement(QStringLiteral("YovraNumbers"));

@@ -18,15 +18,35 @@ constexpr int kLeafCount = 29;
 constexpr qint64 kMaxRegNumber = 32767;  // registration numbers are 16-bit
 
 // The leaves of a Registration record, in the order the readers address them.
-const char* const kLeafNames[kLeafCount] = {
-    "RegistrationNumber", "HospNames",          "ClientBULSTAT",        "ClientMedInsRegNumber",
-    "ClientEGN",          "ClientUIN",          "ClientNames_Name",     "ClientNames_Surname",
-    "ClientNames_Family", "FlagLekarLKK",       "LKKName",              "ClientEGN1",
-    "ClientUIN1",         "ClientNames1_Name",  "ClientNames1_Surname", "ClientNames1_Family",
-    "ClientEGN2",         "ClientUIN2",         "ClientNames2_Name",    "ClientNames2_Surname",
-    "ClientNames2_Family", "HospOblast",        "HospCity",             "HospAddress",
-    "DateCreated",        "UserActive",         "LKKType",              "LKKDivision",
-    "LKKTypeCode"};
+const char* const kLeafNames[kLeafCount] = {"RegistrationNumber",
+                                            "HospNames",
+                                            "ClientBULSTAT",
+                                            "ClientMedInsRegNumber",
+                                            "ClientEGN",
+                                            "ClientUIN",
+                                            "ClientNames_Name",
+                                            "ClientNames_Surname",
+                                            "ClientNames_Family",
+                                            "FlagLekarLKK",
+                                            "LKKName",
+                                            "ClientEGN1",
+                                            "ClientUIN1",
+                                            "ClientNames1_Name",
+                                            "ClientNames1_Surname",
+                                            "ClientNames1_Family",
+                                            "ClientEGN2",
+                                            "ClientUIN2",
+                                            "ClientNames2_Name",
+                                            "ClientNames2_Surname",
+                                            "ClientNames2_Family",
+                                            "HospOblast",
+                                            "HospCity",
+                                            "HospAddress",
+                                            "DateCreated",
+                                            "UserActive",
+                                            "LKKType",
+                                            "LKKDivision",
+                                            "LKKTypeCode"};
 
 enum {
   kRegNumber = 0,
@@ -59,15 +79,35 @@ enum {
 // The registration variable that each leaf mirrors (none for the number, the
 // kind, the date and the active mark).
 QString* variableOfLeaf(int leaf) {
-  static QString* const vars[kLeafCount] = {
-      nullptr,           &HospNames,           &ClientBULSTAT,        &ClientMedInsRegNumber,
-      &ClientEGN,        &ClientUIN,           &ClientNames_Name,     &ClientNames_Surname,
-      &ClientNames_Family, nullptr,            &LKKName,              &ClientEGN1,
-      &ClientUIN1,       &ClientNames1_Name,   &ClientNames1_Surname, &ClientNames1_Family,
-      &ClientEGN2,       &ClientUIN2,          &ClientNames2_Name,    &ClientNames2_Surname,
-      &ClientNames2_Family, &HospOblast,       &HospCity,             &HospAddress,
-      nullptr,           nullptr,              &LKKType,              &LKKDivision,
-      &LKKTypeCode};
+  static QString* const vars[kLeafCount] = {nullptr,
+                                            &HospNames,
+                                            &ClientBULSTAT,
+                                            &ClientMedInsRegNumber,
+                                            &ClientEGN,
+                                            &ClientUIN,
+                                            &ClientNames_Name,
+                                            &ClientNames_Surname,
+                                            &ClientNames_Family,
+                                            nullptr,
+                                            &LKKName,
+                                            &ClientEGN1,
+                                            &ClientUIN1,
+                                            &ClientNames1_Name,
+                                            &ClientNames1_Surname,
+                                            &ClientNames1_Family,
+                                            &ClientEGN2,
+                                            &ClientUIN2,
+                                            &ClientNames2_Name,
+                                            &ClientNames2_Surname,
+                                            &ClientNames2_Family,
+                                            &HospOblast,
+                                            &HospCity,
+                                            &HospAddress,
+                                            nullptr,
+                                            nullptr,
+                                            &LKKType,
+                                            &LKKDivision,
+                                            &LKKTypeCode};
   return vars[leaf];
 }
 
@@ -131,19 +171,36 @@ void fillPersonAndInstitution(frmRegistr& f, const XmlNode& rec) {
 }
 
 QString doctorName(const XmlNode& rec) {
-  return sideText(rec, kName) + QLatin1Char(' ') + sideText(rec, kSurname) + QLatin1Char(' ') +
-         sideText(rec, kFamily);
+  return sideText(rec, kName) + QLatin1Char(' ') + sideText(rec, kSurname) + QLatin1Char(' ') + sideText(rec, kFamily);
 }
 
 }  // namespace
 
 std::array<QString*, 25> RegistrationVariables() {
-  return {&ClientBULSTAT,        &ClientMedInsRegNumber, &ClientEGN,           &ClientUIN,
-          &HospNames,            &ClientEGN1,            &ClientEGN2,          &ClientUIN1,
-          &ClientUIN2,           &ClientNames_Name,      &ClientNames_Surname, &ClientNames_Family,
-          &ClientNames1_Name,    &ClientNames1_Surname,  &ClientNames1_Family, &ClientNames2_Name,
-          &ClientNames2_Surname, &ClientNames2_Family,   &LKKName,             &LKKType,
-          &LKKTypeCode,          &LKKDivision,           &HospOblast,          &HospCity,
+  return {&ClientBULSTAT,
+          &ClientMedInsRegNumber,
+          &ClientEGN,
+          &ClientUIN,
+          &HospNames,
+          &ClientEGN1,
+          &ClientEGN2,
+          &ClientUIN1,
+          &ClientUIN2,
+          &ClientNames_Name,
+          &ClientNames_Surname,
+          &ClientNames_Family,
+          &ClientNames1_Name,
+          &ClientNames1_Surname,
+          &ClientNames1_Family,
+          &ClientNames2_Name,
+          &ClientNames2_Surname,
+          &ClientNames2_Family,
+          &LKKName,
+          &LKKType,
+          &LKKTypeCode,
+          &LKKDivision,
+          &HospOblast,
+          &HospCity,
           &HospAddress};
 }
 
@@ -307,8 +364,8 @@ void LoadRegistr(frmRegistr& f, double regNumber, const QString& shownName) {
       if (!sideText(rec, kUIN2).trimmed().isEmpty()) FillDigitRow(f.txtUIN2, sideText(rec, kUIN2), 10);
       tickKind(sideText(rec, kEGN2), f.chkEGN2, f.chkLNCH2);
       // The kind first: picking "обща" presets the description, which the stored one then replaces.
-      const QString kindText = LeadingValue(sideText(rec, kTypeCode)) == 0 ? QStringLiteral("обща")
-                                                                           : QStringLiteral("специализирана");
+      const QString kindText =
+          LeadingValue(sideText(rec, kTypeCode)) == 0 ? QStringLiteral("обща") : QStringLiteral("специализирана");
       f.cboVidLKK->setListIndex(f.cboVidLKK->findText(kindText));
       f.txtVidLKK->setText(sideText(rec, kLKKType).toUpper());
       f.txtOtdelenie->setText(sideText(rec, kDivision).toUpper());

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QQueue>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/ui/app.h"
@@ -407,7 +408,14 @@ void registerForm(Form* f) { loadedList().push_back(f); }
 
 void forgetForm(Form* f) {
   auto& l = loadedList();
+  const auto before = l.size();
   l.erase(std::remove(l.begin(), l.end(), f), l.end());
+  // The program runs while any window is loaded. Looked at once the handler
+  // that unloaded the last one has finished, since it may load the next.
+  if (before > 0 && l.empty() && !ModalSeam::testMode())
+    QTimer::singleShot(0, qApp, [] {
+      if (loadedList().empty()) QCoreApplication::exit(0);
+    });
 }
 
 void unloadAll() {
