@@ -5,6 +5,8 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // One look on every desktop: the forms are drawn like the paper forms, not like the theme.
+  QApplication::setStyle(QStringLiteral("Fusion"));
   app.setApplicationName(QStringLiteral("Yovra"));
   app.setQuitOnLastWindowClosed(false);
   InstallWidgetMessageBoxes();

@@ -1,5 +1,8 @@
 #include "registration/frmBigForm.h"
 
+#include "common/core/shared.h"
+#include "registration/frmMainMenu.h"
+
 namespace {
 frmBigForm* g_inst = nullptr;
 }
@@ -19,3 +22,12 @@ frmBigForm& frmBigForm::instance() {
 }
 
 bool frmBigForm::isLoaded() { return g_inst != nullptr; }
+
+void frmBigForm::unload() {
+  if (g_inst) g_inst->Unload();
+}
+
+void frmBigForm::Form_Unload(int& cancel) {
+  MdiFrame::Form_Unload(cancel);
+  if (!cancel && MenuAction == 100) frmMainMenu::instance().Show();
+}

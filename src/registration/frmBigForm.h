@@ -1,11 +1,16 @@
 #pragma once
 #include "platform/ui/mdiframe.h"
 
-// The frame window that holds the program's child windows.
+// The frame window that holds the program's child windows: the registration
+// window, the work forms, the ranges window and the print views.
 class frmBigForm : public MdiFrame {
   Q_OBJECT
  public:
   static frmBigForm& instance();
   static bool isLoaded();
+  static void unload();
   frmBigForm();
+
+  // When the frame goes after the entry form has been open, the main menu comes back.
+  void Form_Unload(int& cancel) override;
 };

@@ -1,8 +1,10 @@
 #include "registration/startup.h"
 
 #include "registration/frmBigForm.h"
+#include "registration/frmRegistr.h"
 
 void StartProgram() {
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
-  frmBigForm::instance().Show();
+  // The registration window is a child of the frame: showing it opens the frame.
+  frmRegistr::instance().Show();
 }

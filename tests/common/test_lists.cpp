@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "common/core/lists.h"
-#include "fixture.h"
+#include "support/fixture.h"
 
 namespace {
 

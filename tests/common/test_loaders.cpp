@@ -7,7 +7,7 @@
 #include "common/core/paths.h"
 #include "common/core/shared.h"
 #include "common/ui/loaders.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "platform/core/msgbox.h"
 #include "platform/ui/controls.h"
 

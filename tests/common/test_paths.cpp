@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "common/core/paths.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "platform/core/msgbox.h"
 
 using PathsTest = AppTest;

@@ -33,6 +33,7 @@ const ControlSpec kTestLayout[] = {
     {Kind::OptionButton, "optKind", 0, "Обща", 240, 1680, 1200, 255, "Frame1"},
     {Kind::OptionButton, "optKind", 1, "Специал.", 1560, 1680, 1200, 255, "Frame1"},
     {Kind::ComboBox, "cboList", -1, "", 3480, 840, 2400, 315, "Frame1"},
+    {Kind::TextBox, "txtNote", -1, "", 3480, 1320, 2400, 600, "Frame1", -1, kMultiLine, 20},
     {Kind::Label, "lblInfo", -1, "Надпис", 120, 2640, 3000, 255},
     {Kind::CommandButton, "cmdOK", -1, "Потвърди", 3360, 2640, 1500, 375},
 };
@@ -48,6 +49,7 @@ class frmTest : public FormBase<frmTest> {
     bind(optKind, "optKind");
     bind(cboList, "cboList");
     bind(lblInfo, "lblInfo");
+    bind(txtNote, "txtNote");
     bind(cmdOK, "cmdOK");
     txtBox.KeyPress = [this](int i, int& k) { txtBox_KeyPress(i, k); };
     txtBox.KeyUp = [this](int i, int& k, int s) { keyUps.push_back({i, k, s}); };
@@ -89,6 +91,7 @@ class frmTest : public FormBase<frmTest> {
   ControlArray<OptionButton> optKind;
   ComboBox* cboList;
   Label* lblInfo;
+  MultiTextBox* txtNote;
   CommandButton* cmdOK;
   std::vector<int> pressed;
   struct Up {
@@ -168,7 +171,7 @@ TEST_F(FormsTest, GeometryIsKeptInTwips) {
 TEST_F(FormsTest, ControlsAreWalkedByKindInCreationOrder) {
   frmTest& f = frmTest::instance();
   const auto boxes = f.ControlsOfKind(Kind::TextBox);
-  ASSERT_EQ(boxes.size(), 4u);
+  ASSERT_EQ(boxes.size(), 5u);
   EXPECT_EQ(boxes[0]->name(), QStringLiteral("txtBox"));
   EXPECT_EQ(boxes[2]->index(), 2);
   EXPECT_EQ(boxes[3]->name(), QStringLiteral("txtName"));
@@ -291,6 +294,17 @@ TEST_F(FormsTest, ChangeAndClickComeOnProgramWritesToo) {
   EXPECT_EQ(f.cboList->ListIndex(), 0);
   f.cboList->Clear();
   EXPECT_EQ(f.cboList->ListCount(), 0);
+}
+
+TEST_F(FormsTest, MultiLineBoxKeepsItsLimitAndTabLeavesIt) {
+  frmTest& f = shown();
+  f.txtNote->setFocus();
+  for (int i = 0; i < 25; ++i) typeKey(Qt::Key_A, QStringLiteral("a"));
+  EXPECT_EQ(f.txtNote->Text().size(), 20);
+  typeKey(Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), f.txtNote);
+  f.txtNote->setValueText(QString());
+  EXPECT_EQ(f.txtNote->Text(), QString());
 }
 
 TEST_F(FormsTest, HomeEndSelectsTheFocusedBox) {

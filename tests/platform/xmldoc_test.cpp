@@ -5,11 +5,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <ostream>
+
+#include "platform/core/cp1251.h"
 
 // Readable failure messages; internal so that it cannot clash with another test file's.
 [[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -21,11 +22,6 @@ QString fixture(const char* name) { return QStringLiteral(YOVRA_TEST_DATA "/xml/
 QByteArray readBytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray inCp1251(const QString& text) {
-  QStringEncoder encoder("windows-1251");
-  return encoder.encode(text);
 }
 
 const QByteArray kDeclaration = R"(<?xml version="1.0" encoding="windows-1251"?>)";
@@ -71,8 +67,8 @@ TEST_F(XmlDocTest, NewStoreIsWrittenInCp1251WithoutIndentation) {
   record.appendElement("Empty");
   ASSERT_TRUE(doc.save(path("store.xml"))) << doc.errorString().toStdString();
 
-  const QByteArray expected = kDeclaration + "\n<root><RowNumber><Name>" + inCp1251(QStringLiteral("Иван Петров")) +
-                              "</Name><Empty/></RowNumber></root>\n";
+  const QByteArray expected = kDeclaration + "\n<root><RowNumber><Name>" +
+                              cp1251::encode(QStringLiteral("Иван Петров")) + "</Name><Empty/></RowNumber></root>\n";
   EXPECT_EQ(readBytes(path("store.xml")), expected);
 
   XmlDoc again;

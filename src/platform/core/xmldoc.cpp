@@ -11,8 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <mutex>
+
+#include "platform/core/cp1251.h"
 
 namespace {
 
@@ -89,11 +90,6 @@ QByteArray serialise(xmlNodePtr node, bool declaration) {
   }
   xmlBufferFree(buffer);
   return bytes;
-}
-
-QString decodeCp1251(const QByteArray& bytes) {
-  QStringDecoder decoder(kEncoding);
-  return decoder.isValid() ? decoder.decode(bytes) : QString::fromLatin1(bytes);
 }
 
 bool isXmlChar(char32_t c) {
@@ -208,7 +204,7 @@ void XmlNode::appendChild(XmlNode node) {
 
 QString XmlNode::xml() const {
   if (node_ == nullptr) return {};
-  return decodeCp1251(serialise(node_, false));
+  return cp1251::decode(serialise(node_, false));
 }
 
 // ---------------------------------------------------------------- XmlDoc
@@ -336,7 +332,7 @@ XmlNode XmlDoc::selectSingleNode(const QString& xpath) const {
 
 QString XmlDoc::xml() const {
   if (doc_ == nullptr) return {};
-  return decodeCp1251(serialise(asNode(doc_), true));
+  return cp1251::decode(serialise(asNode(doc_), true));
 }
 
 bool XmlDoc::save(const QString& path) {

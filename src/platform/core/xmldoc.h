@@ -16,7 +16,8 @@ class XmlNode {
   QString name() const;
 
   // Text of the node and all below it; setText replaces the content with one
-  // text node (so "&" and "<" are stored escaped).
+  // text node (so "&" and "<" are stored escaped). Characters that XML cannot
+  // carry (control codes other than tab and line breaks) are dropped.
   QString text() const;
   void setText(const QString& text);
 
@@ -29,7 +30,7 @@ class XmlNode {
 
   // Appends a new element (with its text, when given) as the last child.
   XmlNode appendElement(const QString& name, const QString& text = QString());
-  void appendChild(XmlNode node);  // moves an existing node
+  void appendChild(XmlNode node);  // moves an existing node, also from another document
 
   // The node's XML text, as the document would write it.
   QString xml() const;
@@ -51,7 +52,8 @@ class XmlDoc {
   XmlDoc& operator=(const XmlDoc&) = delete;
 
   // A missing file gives Missing and an empty document; a file that exists but
-  // cannot be read or parsed gives Damaged with errorString() set.
+  // cannot be read or parsed, or is empty (0 bytes), gives Damaged with
+  // errorString() set and an empty document.
   Load load(const QString& path);
   bool loadXml(const QString& text);  // from a string
   QString errorString() const { return error_; }
@@ -72,7 +74,8 @@ class XmlDoc {
   QString xml() const;
 
   // Writes windows-1251 without indentation to a temporary file in the same
-  // folder and renames it over path; a failure leaves the old file whole.
+  // folder and renames it over path; a failure leaves the old file whole. An
+  // empty document is never written, and the folder must exist.
   bool save(const QString& path);
 
  private:

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -53,6 +54,7 @@ void deliver(const QString& key) {
     QCoreApplication::sendEvent(fw, &ev);
   } else if (key == QLatin1String("selectall")) {
     if (auto* le = qobject_cast<QLineEdit*>(fw)) le->selectAll();
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(fw)) pe->selectAll();
   } else if (key == QLatin1String("home")) {
     if (auto* le = qobject_cast<QLineEdit*>(fw)) le->home(false);
   } else if (key == QLatin1String("end")) {

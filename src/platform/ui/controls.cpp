@@ -115,6 +115,38 @@ void TextBox::makeOneChar() {
 
 void TextBox::setThreeD(bool on) { setFrame(on); }
 
+// ---- MultiTextBox ----
+
+MultiTextBox::MultiTextBox(QWidget* parent) : QPlainTextEdit(parent), Control(Kind::TextBox) {
+  setTabChangesFocus(true);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  document()->setDocumentMargin(1);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (trimming_) return;
+    if (maxLength_ > 0 && toPlainText().size() > maxLength_) {
+      // Typed past the limit: the box keeps what fits, as a one-line box does.
+      trimming_ = true;
+      QTextCursor c = textCursor();
+      const int pos = std::min<int>(c.position(), maxLength_);
+      setPlainText(toPlainText().left(maxLength_));
+      c = textCursor();
+      c.setPosition(pos);
+      setTextCursor(c);
+      trimming_ = false;
+    }
+    fire(Change);
+  });
+}
+
+void MultiTextBox::setText(const QString& t) {
+  if (t == toPlainText()) return;
+  setPlainText(maxLength_ > 0 ? t.left(maxLength_) : t);
+}
+
+void MultiTextBox::setThreeD(bool on) { setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame); }
+
 // ---- ComboBox ----
 
 ComboBox::ComboBox(QWidget* parent, int style) : QComboBox(parent), Control(Kind::ComboBox) {

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -62,6 +63,9 @@ class Control {
   void setBackColor(const QColor& c);
   // Text boxes 3-D (true) or flat; frames with or without a border.
   virtual void setThreeD(bool) {}
+  // The text a walker over all controls reads and clears (boxes and combos).
+  virtual QString valueText() const { return QString(); }
+  virtual void setValueText(const QString&) {}
   void setFocus();
   QString tag;
 
@@ -114,6 +118,27 @@ class TextBox : public QLineEdit, public Control {
   void setMaxLength(int n) { QLineEdit::setMaxLength(n > 0 ? n : 32767); }
   void setThreeD(bool on) override;
   void selectAllText() { selectAll(); }
+  QString valueText() const override { return text(); }
+  void setValueText(const QString& t) override { setText(t); }
+};
+
+// A text box of several lines whose text wraps; otherwise like TextBox.
+class MultiTextBox : public QPlainTextEdit, public Control {
+ public:
+  YOVRA_CONTROL_NAMES;
+  explicit MultiTextBox(QWidget* parent = nullptr);
+  QString Text() const { return toPlainText(); }
+  QString text() const { return toPlainText(); }
+  void setText(const QString& t);
+  void setMaxLength(int n) { maxLength_ = n; }
+  void setThreeD(bool on) override;
+  void selectAllText() { selectAll(); }
+  QString valueText() const override { return toPlainText(); }
+  void setValueText(const QString& t) override { setText(t); }
+
+ private:
+  int maxLength_ = 0;
+  bool trimming_ = false;
 };
 
 class ComboBox : public QComboBox, public Control {
@@ -138,6 +163,8 @@ class ComboBox : public QComboBox, public Control {
   // (no match: nothing selected); on a typed combo it sets the edit text.
   QString Text() const;
   void setText(const QString& t);
+  QString valueText() const override { return Text(); }
+  void setValueText(const QString& t) override { setText(t); }
 
  private:
   int style_ = 2;

@@ -151,6 +151,13 @@ Control* Form::addControl(Kind kind, const QString& name, int index, const QStri
   Control* c = nullptr;
   switch (kind) {
     case Kind::TextBox: {
+      if (flags & kMultiLine) {
+        auto* mb = new MultiTextBox(parent);
+        mb->setMaxLength(maxLength);
+        mb->setPlainText(caption);
+        c = mb;
+        break;
+      }
       auto* tb = new TextBox(parent);
       if (flags & kOneChar) tb->makeOneChar();
       else if (maxLength > 0) tb->setMaxLength(maxLength);

@@ -38,6 +38,7 @@ enum ControlFlags {
   kCentered = 16,    // label or text box with centred text
   kBorder = 32,      // label with a single-line border
   kNoBorder = 64,    // frame without border
+  kMultiLine = 128,  // text box of several lines whose text wraps
 };
 
 class Form : public QWidget {

@@ -12,4 +12,6 @@ void SetToday();      // today's date into the issue-date boxes
 void ClearFormBL();
 void DisableFormBL();
 void EnableFormBL();
-void PrintFormBL();
+// Prints the entry form as a picture in its print look and restores the
+// screen look; false (after telling the user) when the print failed.
+bool PrintFormBL();

@@ -26,6 +26,10 @@ class frmTarvelist2014 : public FormBase<frmTarvelist2014> {
   // The portal pre-check of the sick leave in hand (installed by the portal exchange).
   QString CheckBL_ZKF();
 
+  // The main menu's way in: the number and its range are handed over before
+  // the form loads (its load writes them into the number boxes), then it is shown.
+  static void Open(const QString& nextNum, int diapNum);
+
   // ---- Frames ----
   Frame* frameKelv = nullptr;
   Frame* frameBolnica = nullptr;
@@ -193,6 +197,11 @@ class frmTarvelist2014 : public FormBase<frmTarvelist2014> {
   void wirePairs();
   // Withdraws only "Издаване" (a tick box click).
   void withdrawIssue();
+
+  void takePendingNumber();
+  static inline QString pendingNum_;
+  static inline int pendingDiap_ = 0;
+  static inline bool pendingSet_ = false;
 
   QString lastRefusedPeriod_;  // the too-long period last refused, so it is told once
 };

@@ -1,0 +1,159 @@
+#include "sickleave/forms/blroutines.h"
+
+#include "common/core/shared.h"
+#include "common/ui/formlooks.h"
+#include "common/ui/loaders.h"
+#include "platform/core/clock.h"
+#include "platform/core/msgbox.h"
+#include "platform/ui/printing.h"
+#include "sickleave/forms/entrylayout.h"
+#include "sickleave/forms/frmTarvelist2014.h"
+
+namespace {
+
+// Empties a dialog of the sick leave: boxes, lists and ticks; buttons enabled.
+// Labels and option buttons keep what they show.
+void clearInputs(Form& form) {
+  for (Control* c : form.Controls()) {
+    switch (c->kind()) {
+      case Kind::TextBox: {
+        auto* t = static_cast<TextBox*>(c);
+        t->setEnabled(true);
+        t->setText(QString());
+        break;
+      }
+      case Kind::ComboBox: {
+        auto* cb = static_cast<ComboBox*>(c);
+        cb->setEnabled(true);
+        cb->Clear();
+        break;
+      }
+      case Kind::CheckBox: {
+        auto* ch = static_cast<CheckBox*>(c);
+        ch->setEnabled(true);
+        ch->setValue(0);
+        break;
+      }
+      case Kind::CommandButton: c->setEnabled(true); break;
+      default: break;
+    }
+  }
+}
+
+void setInputsEnabled(Form& form, bool enabled, bool withOptions) {
+  for (Control* c : form.Controls()) {
+    switch (c->kind()) {
+      case Kind::TextBox:
+      case Kind::ComboBox:
+      case Kind::CheckBox:
+      case Kind::CommandButton: c->setEnabled(enabled); break;
+      case Kind::OptionButton:
+        if (withOptions) c->setEnabled(enabled);
+        break;
+      default: break;
+    }
+  }
+}
+
+// The correction form takes part only in correction mode, and only when it is there.
+Form* correctionForm() { return BLMode == 2 ? Forms::find(QStringLiteral("frmBLNull")) : nullptr; }
+
+const ScreenLook kEntryLook{kLightOrange, kLightOrange, kWhite, kLightOrange};
+
+}  // namespace
+
+void LoadRodstvo() { FillKinship(frmTarvelist2014::instance().cboMama); }
+
+void LoadReasons() { FillReasons(frmTarvelist2014::instance().cboReasonE); }
+
+void LoadMKB(double target) {
+  if (target == 0) FillMKB(frmTarvelist2014::instance().cboMKBE);
+}
+
+void SetToday() {
+  const QDate today = Clock::now().date();
+  const QString s = today.toString(QStringLiteral("ddMMyyyy"));
+  const QString digits = s.left(4) + s.mid(6, 2);
+  auto& row = frmTarvelist2014::instance().txtDataIzdaden;
+  for (int i = 0; i < 6; ++i) row[i]->setText(digits.mid(i, 1));
+}
+
+void ClearFormBL() {
+  frmTarvelist2014& f = frmTarvelist2014::instance();
+  for (Control* c : f.Controls()) {
+    switch (c->kind()) {
+      case Kind::TextBox: {
+        auto* t = static_cast<TextBox*>(c);
+        t->setEnabled(true);
+        t->setText(QString());
+        break;
+      }
+      case Kind::ComboBox: {
+        auto* cb = static_cast<ComboBox*>(c);
+        cb->setEnabled(true);
+        if (cb != f.cboMKBE) cb->Clear();  // the ICD list is long to read and never changes
+        break;
+      }
+      case Kind::CheckBox: {
+        auto* ch = static_cast<CheckBox*>(c);
+        ch->setEnabled(true);
+        ch->setValue(0);
+        break;
+      }
+      case Kind::CommandButton: c->setEnabled(true); break;
+      case Kind::OptionButton: static_cast<OptionButton*>(c)->setValue(false); break;
+      default: break;
+    }
+  }
+  for (Label* l : {f.lblImena, f.lblAdres, f.lblRabota, f.lblRabotaAdres, f.lblProfes, f.lblAct})
+    l->setCaption(QString());
+  f.lblNote->setCaption(QString());
+  f.lblNote->setVisible(false);
+  f.frameEGN->setHeight(kFrameEGNHeight);
+  f.frameMed->setTop(kFrameMedTop);
+  f.setHeight(kEntryFormHeight);
+
+  if (Form* dlg = Forms::find(QStringLiteral("frmBList2014Osiguren"))) clearInputs(*dlg);
+  if (Form* corr = correctionForm()) clearInputs(*corr);
+}
+
+void DisableFormBL() {
+  frmTarvelist2014& f = frmTarvelist2014::instance();
+  for (Frame* fr : {f.frameKelv, f.frameBolnica, f.frameEGN, f.frameMed}) fr->setEnabled(false);
+  if (Form* corr = correctionForm()) setInputsEnabled(*corr, false, true);
+}
+
+void EnableFormBL() {
+  frmTarvelist2014& f = frmTarvelist2014::instance();
+  for (Frame* fr : {f.frameKelv, f.frameBolnica, f.frameEGN, f.frameMed}) fr->setEnabled(true);
+  setInputsEnabled(f, true, false);
+  if (Form* corr = correctionForm()) setInputsEnabled(*corr, true, false);
+}
+
+bool PrintFormBL() {
+  frmTarvelist2014& f = frmTarvelist2014::instance();
+  ApplyPrintLook(f);
+  // On paper the summary starts at the margin (no button), the pickers are
+  // gone and the notes with the additional note are one label.
+  f.lblImena->setLeft(120);
+  for (Control* c : std::initializer_list<Control*>{f.cboReasonE, f.cboMKBE, f.cboMama, f.optLkkVid[0],
+                                                    f.optLkkVid[1], f.txtNote, f.txtNotice})
+    c->setVisible(false);
+  QString note = QStringLiteral("Бележки: ") + f.txtNote->Text();
+  const QString notice = f.txtNotice->Text().trimmed();
+  if (!notice.isEmpty()) note += QStringLiteral("\r\n") + notice;
+  f.lblNote->setCaption(note);
+  f.lblNote->setVisible(true);
+
+  QString error;
+  const bool ok = PrintWindowPicture(&f, &error);
+
+  ApplyScreenLook(f, kEntryLook);
+  f.lblImena->setLeft(2280);
+  for (Control* c : std::initializer_list<Control*>{f.cboReasonE, f.cboMKBE, f.cboMama, f.optLkkVid[0],
+                                                    f.optLkkVid[1], f.txtNote, f.txtNotice})
+    c->setVisible(true);
+  f.lblNote->setVisible(false);
+  if (!ok) MsgBox(QStringLiteral("Грешка: ") + error);
+  return ok;
+}
