@@ -51,6 +51,7 @@ class CorrectionTest : public AppTest {
   // Types the number from box 0; a digit in box 11 leaves the row.
   void typeNumber(const QString& number) {
     showActive(form());
+    MsgBoxSeam::clearShown();  // what loading the entry form had to say
     form().txtKelv[0]->setFocus();
     type(number);
   }

@@ -15,6 +15,8 @@ inline void key(Qt::Key k, const QString& text = QString(), Qt::KeyboardModifier
   QWidget* w = focused();
   ASSERT_NE(w, nullptr) << "no widget has the focus";
   QTest::sendKeyEvent(QTest::KeyAction::Click, w, k, text, mods);
+  // Moves asked for on the release of a key follow when the program looks at its events.
+  QApplication::processEvents();
 }
 
 // Digits, Latin and Cyrillic letters, blanks and points, one key each.

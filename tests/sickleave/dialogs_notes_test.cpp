@@ -74,6 +74,9 @@ TEST_P(NotesStrings, AcceptTakesTheTickedRows) {
   frmTarvelist2014& entry = frmTarvelist2014::instance();
   entry.mnuGo->setEnabled(true);  // as after a passed check
   entry.mnuPrint->setEnabled(true);
+  entry.txtNote->setText(QStringLiteral("бележки отпреди"));
+  entry.mnuGo->setEnabled(true);
+  entry.mnuPrint->setEnabled(true);
   showActive(notes());
   for (int r : GetParam().rows) toggleRows({r});
   press(notes().Command1);
@@ -163,8 +166,8 @@ TEST_F(NotesDialogTest, HelpButtonsShowTheirTextInTheHelpWindow) {
       {6, QStringLiteral("При попълване на тази бележка се вписват и № и дата на амбулаторния лист, в който е "
                          "регистриран прегледа или се посочват причините за неизвършения предварително преглед.")},
   };
-  showActive(notes());
   for (const Help& h : cases) {
+    showActive(notes());  // in front again after the help window
     QString shown, caption;
     ModalSeam::onNextModal([&](Form& f) {
       caption = f.Caption();
