@@ -7,9 +7,13 @@
 #include "common/core/shared.h"
 #include "dialogs_keys.h"
 #include "platform/core/msgbox.h"
+#include "registration/frmMainMenu.h"
+#include "registration/numbersstore.h"
 #include "sickleave/forms/blhooks.h"
 #include "sickleave/forms/blstorehooks.h"
 #include "sickleave/forms/frmBLNull.h"
+#include "sickleave/forms/frmBList2014Osiguren.h"
+#include "sickleave/forms/frmNotes.h"
 #include "sickleave/forms/frmTarvelist2014.h"
 #include "support/fixture.h"
 
@@ -254,6 +258,51 @@ TEST_F(CorrectionTest, IssueCancelledReturnsToEditing) {
   EXPECT_TRUE(entry().mnuCheckZKF->enabled());
   EXPECT_FALSE(form().mnuPrint->enabled());
   EXPECT_FALSE(form().mnuGo->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CorrectionTest, NewSickLeaveTakesTheNextNumberAndCarriesNothingOver) {
+  ClientMedInsRegNumber = QStringLiteral("2201123456");
+  ASSERT_EQ(SaveDiapNum(QStringLiteral("20260000101"), QStringLiteral("20260000200")), QStringLiteral("0"));
+  frmNotes::instance().chkNote[2]->setValue(1);
+  frmNotes::instance().Command1_Click();
+  frmBList2014Osiguren::HandOver(QStringLiteral("80052012340"), QStringLiteral("2024-05-10"));
+  frmBList2014Osiguren::instance().txtEGNIme1->setText(QStringLiteral("Иван"));
+  form().mnuGo->setEnabled(true);
+  MsgBoxSeam::clearShown();
+
+  form().mnuNewKelv->trigger();
+  EXPECT_TRUE(MsgBoxSeam::texts().isEmpty()) << "no warning about few numbers here";
+  EXPECT_EQ(entry().YovraNum, QStringLiteral("E20260000101"));
+  EXPECT_EQ(entry().txtKelv.joined(), QString()) << "the new number is not written in correction mode";
+  EXPECT_EQ(frmNotes::instance().strNotes, QString());
+  EXPECT_EQ(frmNotes::instance().chkNote[2]->Value(), 0);
+  EXPECT_EQ(entry().max_note, 99);
+  EXPECT_FALSE(frmBList2014Osiguren::isLoaded());
+  EXPECT_FALSE(form().mnuGo->enabled());
+  EXPECT_TRUE(form().mnuCheck->enabled());
+  EXPECT_EQ(entry().cboReasonE->ListCount(), 26);
+}
+
+TEST_F(CorrectionTest, NewSickLeaveWithoutAFreeNumber) {
+  ClientMedInsRegNumber = QStringLiteral("2201123456");
+  form().txtReasonDel->setText(QStringLiteral("грешна дата"));
+  MsgBoxSeam::clearShown();
+  form().mnuNewKelv->trigger();
+  EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Не е въведен диапазон със свободни номера на БЛ!")});
+  EXPECT_EQ(entry().YovraNum, QString());
+}
+
+TEST_F(CorrectionTest, BackShowsTheMainMenuAfresh) {
+  showActive(form());
+  form().mnuMenu->trigger();
+  EXPECT_FALSE(frmBLNull::isLoaded());
+  EXPECT_FALSE(frmTarvelist2014::isLoaded());
+  EXPECT_TRUE(frmMainMenu::isLoaded());
+  EXPECT_TRUE(frmMainMenu::instance().visibleFlag());
 }
 
 }  // namespace

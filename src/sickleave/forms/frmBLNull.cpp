@@ -7,6 +7,8 @@
 #include "platform/core/msgbox.h"
 #include "platform/ui/app.h"
 #include "registration/frmBigForm.h"
+#include "registration/frmMainMenu.h"
+#include "registration/numbersstore.h"
 #include "sickleave/core/blnullrules.h"
 #include "sickleave/forms/blhooks.h"
 #include "sickleave/forms/blnullrows.h"
@@ -292,8 +294,14 @@ void frmBLNull::mnuNewKelv_Click() {
   entry.mnuPrint->setEnabled(false);
   entry.mnuCheck->setEnabled(true);
   entry.mnuCheckZKF->setEnabled(true);
-  int diap = 0;
-  const QString next = BLHooks::GetNextNum ? BLHooks::GetNextNum(diap) : QString();
+  int diap = entry.DiapNum;
+  QString next;
+  try {
+    next = GetNextNum(diap);
+  } catch (const std::exception& e) {
+    ShowFailure(e);
+    return;
+  }
   entry.YovraNum = next;
   entry.DiapNum = diap;
   if (entry.YovraNum.isEmpty()) {
@@ -322,7 +330,8 @@ void frmBLNull::mnuMenu_Click() {
     frmBigForm::instance().Unload();
   }
   frmBLNull::unload();
-  if (BLHooks::ShowMainMenu) BLHooks::ShowMainMenu();
+  frmMainMenu::unload();
+  frmMainMenu::instance().Show();
 }
 
 void frmBLNull::mnuExit_Click() { EndProgram(); }
