@@ -18,7 +18,9 @@ TEST_P(AgeTable, AgeInTwoBoxes) {
   const AgeCase& c = GetParam();
   QString age = QStringLiteral("old");
   EXPECT_EQ(AgeFromEGN(QString::fromLatin1(c.egnWithKind), QString::fromLatin1(c.issued), age), c.isEGN);
-  if (c.isEGN) EXPECT_EQ(age, QString::fromLatin1(c.age)) << c.egnWithKind << " at " << c.issued;
+  if (c.isEGN) {
+    EXPECT_EQ(age, QString::fromLatin1(c.age)) << c.egnWithKind << " at " << c.issued;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

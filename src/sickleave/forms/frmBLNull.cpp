@@ -55,19 +55,8 @@ frmBLNull::frmBLNull() : FormBase(QStringLiteral("frmBLNull")) {
   build(specs.data(), specs.size());
   setWidth(11800);
   setHeight(2900);
-  bind(Frame1, "Frame1");
-  bind(txtKelv, "txtKelv");
-  bind(txtBolnicaNom, "txtBolnicaNom");
-  bind(txtEGN, "txtEGN");
-  bind(txtReasonDel, "txtReasonDel");
-  bind(chkEGN, "chkEGN");
-  bind(chkLNCH, "chkLNCH");
-  bind(Command1, "Command1");
-  bind(Command2, "Command2");
+  BindSharedControls(*this);
   control<Label>(QStringLiteral("Label3"))->setWordWrap(true);
-  for (auto* row : {&txtKelv, &txtBolnicaNom, &txtEGN})
-    for (TextBox* box : row->items()) box->makeOneChar();
-  txtReasonDel->setMaxLength(130);
   Command1->setToolTip(Utf("За пренасяне на Рег.№ от Регистрацията."));
 
   mnuKelv = addMenu(QStringLiteral("mnuKelv"), Utf("Болничен лист"));
@@ -82,15 +71,7 @@ frmBLNull::frmBLNull() : FormBase(QStringLiteral("frmBLNull")) {
   mnuPrint->setEnabled(false);
 
   txtKelv.GotFocus = [this](int i) { txtKelv_GotFocus(i); };
-  txtKelv.KeyPress = [this](int i, int& k) { txtKelv_KeyPress(i, k); };
-  txtKelv.KeyUp = [this](int i, int& k, int s) { txtKelv_KeyUp(i, k, s); };
   txtKelv.LostFocus = [this](int i) { txtKelv_LostFocus(i); };
-  txtBolnicaNom.GotFocus = [this](int i) { txtBolnicaNom_GotFocus(i); };
-  txtBolnicaNom.KeyPress = [this](int i, int& k) { txtBolnicaNom_KeyPress(i, k); };
-  txtBolnicaNom.KeyUp = [this](int i, int& k, int s) { txtBolnicaNom_KeyUp(i, k, s); };
-  txtEGN.GotFocus = [this](int i) { txtEGN_GotFocus(i); };
-  txtEGN.KeyPress = [this](int i, int& k) { txtEGN_KeyPress(i, k); };
-  txtEGN.KeyUp = [this](int i, int& k, int s) { txtEGN_KeyUp(i, k, s); };
   txtEGN.LostFocus = [this](int i) { txtEGN_LostFocus(i); };
   // What identifies the replaced sick leave is part of the correction record:
   // a change of it takes back a check that passed, as on the entry form.
@@ -98,10 +79,6 @@ frmBLNull::frmBLNull() : FormBase(QStringLiteral("frmBLNull")) {
   txtBolnicaNom.Change = [this](int) { WithdrawIssue(); };
   txtEGN.Change = [this](int) { WithdrawIssue(); };
   txtReasonDel->Change = [this] { WithdrawIssue(); };
-  chkEGN->Click = [this] { chkEGN_Click(); };
-  chkLNCH->Click = [this] { chkLNCH_Click(); };
-  Command1->Click = [this] { Command1_Click(); };
-  Command2->Click = [this] { Command2_Click(); };
   mnuCheck->Click = [this] { mnuCheck_Click(); };
   mnuCheckZKF->Click = [this] { mnuCheckZKF_Click(); };
   mnuGo->Click = [this] { mnuGo_Click(); };
