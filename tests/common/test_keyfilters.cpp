@@ -63,9 +63,15 @@ TEST_F(KeyFilterTest, KeyDigitBox) {
     double action;
     bool tab;
   } cases[] = {
-      {'5', '5', 9, false},   {'0', '0', 9, false},           {'9', '9', 9, false},
-      {'.', '.', 1, false},   {kBackspace, kBackspace, 2, false}, {kEnter, kEnter, 3, true},
-      {'a', 0, 0, false},     {'-', 0, 0, false},             {Code("Ж"), 0, 0, false},
+      {'5', '5', 9, false},
+      {'0', '0', 9, false},
+      {'9', '9', 9, false},
+      {'.', '.', 1, false},
+      {kBackspace, kBackspace, 2, false},
+      {kEnter, kEnter, 3, true},
+      {'a', 0, 0, false},
+      {'-', 0, 0, false},
+      {Code("Ж"), 0, 0, false},
       {' ', 0, 0, false},
   };
   for (const auto& c : cases) {
@@ -81,8 +87,8 @@ TEST_F(KeyFilterTest, KeyDigits) {
   const struct {
     int key, passes;
     bool tab;
-  } cases[] = {{'7', '7', false}, {'.', '.', false}, {kBackspace, kBackspace, false},
-               {kEnter, kEnter, true}, {'x', 0, false}, {Code("я"), 0, false}};
+  } cases[] = {{'7', '7', false},      {'.', '.', false}, {kBackspace, kBackspace, false},
+               {kEnter, kEnter, true}, {'x', 0, false},   {Code("я"), 0, false}};
   for (const auto& c : cases) {
     int result = -1;
     EXPECT_EQ(MovesFocus([&] { result = KeyDigits(c.key); }), c.tab) << c.key;
@@ -107,11 +113,11 @@ TEST_F(KeyFilterTest, KeyAllowed) {
       {kSeriesList, kBackspace, kBackspace, false},
       {kSeriesList, kEnter, kEnter, true},
       {kSeriesList, Code("Е"), 0, false},  // Cyrillic Е is not the Latin E
-      {"", '7', '7', false},                // digits always pass
+      {"", '7', '7', false},               // digits always pass
       {"", 'A', 0, false},
       {"Е~", Code("е"), Code("е"), false},  // Cyrillic case too
       {"Е~", Code("Е"), Code("Е"), false},
-      {"E~P", 'p', 'p', false},             // the item after the last "~" counts
+      {"E~P", 'p', 'p', false},  // the item after the last "~" counts
   };
   for (const auto& c : cases) {
     int result = -1;
@@ -129,12 +135,23 @@ TEST_F(KeyFilterTest, KeyCyrAllowedOnTheNotesList) {
     int key, passes;
     bool tab;
   } cases[] = {
-      {'%', '%', false},         {'?', '?', false},         {'Q', 0, false},
-      {Code("Ж"), Code("Ж"), false}, {Code("ж"), Code("ж"), false}, {'v', 'v', false},
-      {'V', 'V', false},         {'i', 'i', false},         {'a', 0, false},
-      {'5', '5', false},         {' ', ' ', false},         {',', ',', false},
-      {'.', '.', false},         {kBackspace, kBackspace, false}, {kEnter, kEnter, true},
-      {Code("Ё"), 0, false},     {'!', 0, false},
+      {'%', '%', false},
+      {'?', '?', false},
+      {'Q', 0, false},
+      {Code("Ж"), Code("Ж"), false},
+      {Code("ж"), Code("ж"), false},
+      {'v', 'v', false},
+      {'V', 'V', false},
+      {'i', 'i', false},
+      {'a', 0, false},
+      {'5', '5', false},
+      {' ', ' ', false},
+      {',', ',', false},
+      {'.', '.', false},
+      {kBackspace, kBackspace, false},
+      {kEnter, kEnter, true},
+      {Code("Ё"), 0, false},
+      {'!', 0, false},
   };
   for (const auto& c : cases) {
     int result = -1;
@@ -151,8 +168,11 @@ TEST_F(KeyFilterTest, KeyEnterTab) {
   const struct {
     int key, passes;
     bool tab;
-  } cases[] = {{'a', 'a', false}, {'5', '5', false}, {Code("Ю"), Code("Ю"), false},
-               {kBackspace, kBackspace, false}, {kEnter, 0, true}};
+  } cases[] = {{'a', 'a', false},
+               {'5', '5', false},
+               {Code("Ю"), Code("Ю"), false},
+               {kBackspace, kBackspace, false},
+               {kEnter, 0, true}};
   for (const auto& c : cases) {
     int result = -1;
     EXPECT_EQ(MovesFocus([&] { result = KeyEnterTab(c.key); }), c.tab) << c.key;

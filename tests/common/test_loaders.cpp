@@ -7,9 +7,9 @@
 #include "common/core/paths.h"
 #include "common/core/shared.h"
 #include "common/ui/loaders.h"
-#include "support/fixture.h"
 #include "platform/core/msgbox.h"
 #include "platform/ui/controls.h"
+#include "support/fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QFileInfo>
 
 #include "common/core/paths.h"
-#include "support/fixture.h"
 #include "platform/core/msgbox.h"
+#include "support/fixture.h"
 
 using PathsTest = AppTest;
 

@@ -46,6 +46,8 @@ TEST(NumToWords, Table) {
       {0.25, "25 ст."},
       {12.05, "дванадесет лв. и 5 ст."},
       {0.001, ""},  // no whole part, no hundredths
+      {0.999, "един"},   // rounds up to a whole unit, never "100 ст."
+      {-21, "минус двадесет и един"},
   };
   for (const auto& c : cases) EXPECT_EQ(NumToWords(c.value), QString::fromUtf8(c.words)) << c.value;
 }

@@ -56,7 +56,10 @@ bool IsWhole(double v) { return std::floor(v) == v; }
 
 int DaysInMonth(int month, double year) {
   switch (month) {
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
       return 30;
     case 2:
       // Every year divisible by 4 is a leap year: the years in use lie far
@@ -86,8 +89,8 @@ QString CheckDate(const QString& day, const QString& month, const QString& year)
   return QStringLiteral("0");
 }
 
-QString CompareDates(const QString& d1, const QString& m1, const QString& y1, const QString& d2,
-                     const QString& m2, const QString& y2) {
+QString CompareDates(const QString& d1, const QString& m1, const QString& y1, const QString& d2, const QString& m2,
+                     const QString& y2) {
   QString bad;
   auto twoChars = [&bad](const QString& part) {
     const QString t = part.trimmed();

@@ -57,12 +57,11 @@ const std::vector<ListEntry>& ReasonList() {
 
 const std::vector<ListEntry>& RegionList() {
   static const std::vector<ListEntry> list = [] {
-    const char* const names[] = {
-        "Благоевград", "Бургас",       "Варна",       "Велико Търново", "Видин",       "Враца",
-        "Габрово",     "Кърджали",     "Кюстендил",   "Ловеч",          "Монтана",     "Пазарджик",
-        "Перник",      "Плевен",       "Пловдив",     "Разград",        "Русе",        "Силистра",
-        "Сливен",      "Смолян",       "София-град",  "София-окръг",    "Стара Загора", "Добрич",
-        "Търговище",   "Хасково",      "Шумен",       "Ямбол"};
+    const char* const names[] = {"Благоевград", "Бургас",   "Варна",      "Велико Търново", "Видин",        "Враца",
+                                 "Габрово",     "Кърджали", "Кюстендил",  "Ловеч",          "Монтана",      "Пазарджик",
+                                 "Перник",      "Плевен",   "Пловдив",    "Разград",        "Русе",         "Силистра",
+                                 "Сливен",      "Смолян",   "София-град", "София-окръг",    "Стара Загора", "Добрич",
+                                 "Търговище",   "Хасково",  "Шумен",      "Ямбол"};
     std::vector<ListEntry> l;
     for (const char* n : names) l.push_back({QString::fromUtf8(n), int(l.size()) + 1});
     return l;
@@ -87,9 +86,10 @@ const std::vector<ListEntry>& ReshenieList() {
 }
 
 const std::vector<ListEntry>& VidJalbaList() {
-  static const std::vector<ListEntry> list{
-      {QStringLiteral("осигурения"), 1}, {QStringLiteral("осигурителя"), 2}, {QStringLiteral("ЗКФ"), 3}, {QStringLiteral("АСП"), 4},
-      {QStringLiteral("АХУ"), 5},        {QStringLiteral("ОМЕ"), 6},         {QStringLiteral("Други"), 7}};
+  static const std::vector<ListEntry> list{{QStringLiteral("осигурения"), 1}, {QStringLiteral("осигурителя"), 2},
+                                           {QStringLiteral("ЗКФ"), 3},        {QStringLiteral("АСП"), 4},
+                                           {QStringLiteral("АХУ"), 5},        {QStringLiteral("ОМЕ"), 6},
+                                           {QStringLiteral("Други"), 7}};
   return list;
 }
 
@@ -102,7 +102,9 @@ const std::vector<NoteRow>& NoteRows() {
       {QStringLiteral("За доказване с разпореждане на ТП на ЗКФ – при съмнение за трудова злополука."), 6, false},
       {QStringLiteral("За доказване с експертно решение на ТЕЛК - при съмнение за професионална болест."), 7, false},
       {QStringLiteral("За анкета."), 3, false},
-      {QStringLiteral("При трудоустрояване се посочва работното място или длъжността/изискванията към работното място или длъжността."), 8, false},
+      {QStringLiteral("При трудоустрояване се посочва работното място или длъжността/изискванията към работното място "
+                      "или длъжността."),
+       8, false},
       {QStringLiteral("Издава се за минало време."), 9, true},
       {QStringLiteral("Издава се за лечение/изследване в чужбина."), 14, false},
       {QStringLiteral("Издава се за раждане в чужбина."), 15, false},
@@ -110,7 +112,9 @@ const std::vector<NoteRow>& NoteRows() {
       {QStringLiteral("Издава се на лице, осигурено по законодателството на друга държава. "), 16, true},
       {QStringLiteral("`Заразна болест` при повод и във връзка с такава."), 1, false},
       {QStringLiteral("За гледане на дете под карантина."), 17, false},
-      {QStringLiteral("Гледане на болен член от семейството в лечебно заведение за болнична помощ по заключение от ръководителя на лечебното заведение."), 18, true},
+      {QStringLiteral("Гледане на болен член от семейството в лечебно заведение за болнична помощ по заключение от "
+                      "ръководителя на лечебното заведение."),
+       18, true},
       {QStringLiteral("Гледане на болно дете до 3-годишна възраст в лечебно заведение за болнична помощ."), 5, false},
       {QStringLiteral("Гледане на болен член от семейството у дома."), 10, false},
       {QStringLiteral("За придружаване на член от семейството за консултация и изследване."), 11, false},

@@ -7,11 +7,10 @@ namespace {
 
 const char* const kUnits[10] = {"", "един", "два", "три", "четири", "пет", "шест", "седем", "осем", "девет"};
 const char* const kUnitsFem[10] = {"", "една", "две", "три", "четири", "пет", "шест", "седем", "осем", "девет"};
-const char* const kTens[10] = {"",          "",          "двадесет",  "тридесет",  "четиридесет",
-                               "петдесет",  "шестдесет", "седемдесет", "осемдесет", "деветдесет"};
-const char* const kTeens[10] = {"десет",        "единадесет",    "дванадесет",  "тринадесет",
-                                "четиринадесет", "петнадесет",    "шестнадесет", "седемнадесет",
-                                "осемнадесет",  "деветнадесет"};
+const char* const kTens[10] = {"",         "",          "двадесет",   "тридесет",  "четиридесет",
+                               "петдесет", "шестдесет", "седемдесет", "осемдесет", "деветдесет"};
+const char* const kTeens[10] = {"десет",      "единадесет",  "дванадесет",   "тринадесет",  "четиринадесет",
+                                "петнадесет", "шестнадесет", "седемнадесет", "осемнадесет", "деветнадесет"};
 const char* const kHundreds[10] = {"",          "сто",        "двеста",      "триста",     "четиристотин",
                                    "петстотин", "шестстотин", "седемстотин", "осемстотин", "деветстотин"};
 
@@ -86,6 +85,8 @@ void Hundreds(int group, QString& words, bool feminine) {
 QString NumToWords(double value) {
   if (value == 0) return U8("нула");
   if (value < 0) return U8("минус ") + NumToWords(-value);
+  // Beyond what the words can tell (and what a whole number can hold): figures.
+  if (!std::isfinite(value) || value >= 1e15) return QString::number(value, 'f', 0);
   qint64 whole = qint64(std::floor(value));
   // Hundredths round half to even (the default rounding mode).
   qint64 cents = qint64(std::nearbyint((value - double(whole)) * 100));

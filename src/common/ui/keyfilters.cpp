@@ -17,8 +17,23 @@ bool IsCyrillic(int key) { return key >= 192 && key <= 255; }
 // Enter moves on to the next control once the key in hand has been handled.
 void Tab() { SendKeys(QStringLiteral("{Tab}")); }
 
-// The items of an allowed list, empty ones (after a final "~") dropped: they allow nothing.
-QStringList AllowedItems(const QString& allowed) { return allowed.split(QLatin1Char('~'), Qt::SkipEmptyParts); }
+// Whether the key equals an item of an allowed list: the item's upper or lower
+// case (`anyCase`), or the item as written or its lower case. Empty items (after
+// a final "~") allow nothing.
+bool Listed(int keyAscii, const QString& allowed, bool anyCase) {
+  for (const QString& item : allowed.split(QLatin1Char('~'), Qt::SkipEmptyParts)) {
+    const int c = cp1251::code(item.at(0));
+    if (c < 0) continue;
+    if (keyAscii == cp1251::lower(c) || keyAscii == (anyCase ? cp1251::upper(c) : c)) return true;
+  }
+  return false;
+}
+
+// The keys that pass whatever the list: "." and Backspace as they are, Enter after a Tab.
+bool FixedKey(int keyAscii) {
+  if (keyAscii == kEnter) Tab();
+  return keyAscii == kEnter || keyAscii == kPoint || keyAscii == kBackspace;
+}
 
 }  // namespace
 
@@ -50,32 +65,14 @@ int KeyDigits(int keyAscii) {
 }
 
 int KeyAllowed(int keyAscii, const QString& allowed) {
-  if (IsDigit(keyAscii) || keyAscii == kPoint || keyAscii == kBackspace) return keyAscii;
-  if (keyAscii == kEnter) {
-    Tab();
-    return keyAscii;
-  }
-  for (const QString& item : AllowedItems(allowed)) {
-    const int c = cp1251::code(item.at(0));
-    if (c < 0) continue;
-    if (keyAscii == cp1251::upper(c) || keyAscii == cp1251::lower(c)) return keyAscii;
-  }
-  return 0;
+  if (IsDigit(keyAscii) || FixedKey(keyAscii)) return keyAscii;
+  return Listed(keyAscii, allowed, true) ? keyAscii : 0;
 }
 
+// Digits are not fixed here: they pass only when listed.
 int KeyCyrAllowed(int keyAscii, const QString& allowed) {
-  if (IsCyrillic(keyAscii) || keyAscii == kPoint || keyAscii == kBackspace) return keyAscii;
-  if (keyAscii == kEnter) {
-    Tab();
-    return keyAscii;
-  }
-  // Digits too pass only when listed; an item admits itself and its lower case.
-  for (const QString& item : AllowedItems(allowed)) {
-    const int c = cp1251::code(item.at(0));
-    if (c < 0) continue;
-    if (keyAscii == c || keyAscii == cp1251::lower(c)) return keyAscii;
-  }
-  return 0;
+  if (IsCyrillic(keyAscii) || FixedKey(keyAscii)) return keyAscii;
+  return Listed(keyAscii, allowed, false) ? keyAscii : 0;
 }
 
 int KeyEnterTab(int keyAscii) {
