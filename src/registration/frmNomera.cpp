@@ -123,7 +123,7 @@ void LoadDiapList(frmNomera& f) {
 frmNomera::frmNomera() : FormBase(QStringLiteral("frmNomera")) {
   setMdiChild(true);
   setCaption(QStringLiteral("Диапазони от номера на болнични листове"));
-  const auto& specs = layout();
+  const auto& specs = ::layout();
   build(specs.data(), specs.size());
   bind(Label1, "Label1");
   bind(Label5, "Label5");

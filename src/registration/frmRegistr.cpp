@@ -140,7 +140,7 @@ frmRegistr::frmRegistr() : FormBase(QStringLiteral("frmRegistr")) {
   setWidth(10080);
   mnuInet = addMenu(QStringLiteral("mnuInet"),
                     QStringLiteral("Проверка за актуална версия в интернет-страницата на ЗКФ"));
-  const auto& specs = layout();
+  const auto& specs = ::layout();
   build(specs.data(), specs.size());
 
   bind(Label3, "Label3");

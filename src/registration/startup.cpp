@@ -2,8 +2,10 @@
 
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
+#include "sickleave/forms/menuinstall.h"
 
 void StartProgram() {
+  InstallSickLeaveMenuHooks();
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
   // The registration window is a child of the frame: showing it opens the frame.
   frmRegistr::instance().Show();

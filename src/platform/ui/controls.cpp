@@ -280,10 +280,16 @@ void Frame::setThreeD(bool border) {
 
 QString MenuItem::Caption() const { return action_->text(); }
 void MenuItem::setCaption(const QString& c) { action_->setText(c); }
-bool MenuItem::enabled() const { return action_->isEnabled(); }
-void MenuItem::setEnabled(bool e) { action_->setEnabled(e); }
+bool MenuItem::enabled() const { return enabled_; }
+void MenuItem::setEnabled(bool e) {
+  enabled_ = e;
+  action_->setEnabled(e);
+}
 bool MenuItem::visible() const { return action_->isVisible(); }
-void MenuItem::setVisible(bool v) { action_->setVisible(v); }
+void MenuItem::setVisible(bool v) {
+  action_->setVisible(v);
+  if (v) action_->setEnabled(enabled_);
+}
 void MenuItem::trigger() {
   if (action_->isEnabled()) action_->trigger();
 }

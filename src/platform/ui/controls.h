@@ -242,6 +242,9 @@ class MenuItem {
 
  private:
   QAction* action_;
+  // A hidden QAction reports itself disabled; the item keeps its own state,
+  // so an item enabled while hidden is enabled when it is shown.
+  bool enabled_ = true;
 };
 
 // A control array: elements indexed from 0 (gaps allowed), handlers shared by

@@ -11,6 +11,7 @@
 #include "platform/core/msgbox.h"
 #include "platform/ui/app.h"
 #include "registration/frmBigForm.h"
+#include "registration/frmMainMenu.h"
 #include "registration/numbersstore.h"
 #include "sickleave/forms/blhooks.h"
 #include "sickleave/forms/blroutines.h"
@@ -248,6 +249,7 @@ void frmTarvelist2014::mnuNewKelv_Click() {
   // No note of the previous sick leave is carried over to the next one.
   frmNotes::ResetNotes();
   max_note = 99;
+  periodRefused_ = false;
 
   mnuGo->setEnabled(false);
   mnuPrint->setEnabled(false);
@@ -276,11 +278,12 @@ void frmTarvelist2014::mnuMenu_Click() {
   Unload();
   if (frmBigForm::isLoaded()) {
     frmBigForm::instance().Hide();
-    frmBigForm::instance().Unload();
+    frmBigForm::unload();
   }
   // The main menu comes back afresh (MenuAction stays 100).
-  // CALL SITE: the main menu is unloaded and shown anew once its opener is installed.
-  // if (BLHooks::ShowMainMenu) BLHooks::ShowMainMenu();
+  // The main menu comes back afresh; MenuAction stays 100.
+  frmMainMenu::unload();
+  frmMainMenu::instance().Show();
 }
 
 void frmTarvelist2014::mnuExit_Click() { EndProgram(); }

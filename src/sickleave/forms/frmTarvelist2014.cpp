@@ -448,7 +448,10 @@ void frmTarvelist2014::txtSickReason_LostFocus(int index) { LookUpReason(index =
 // Derived values.
 
 void frmTarvelist2014::ComputePeriod() {
-  if (txtStartSick.joined().isEmpty() || txtStartWork1.joined().isEmpty()) return;
+  if (txtStartSick.joined().isEmpty() || txtStartWork1.joined().isEmpty()) {
+    periodRefused_ = false;
+    return;
+  }
   const QDate from = rowDate(txtStartSick);
   const QDate to = rowDate(txtStartWork1);
   if (!from.isValid() || !to.isValid()) return;
@@ -457,11 +460,11 @@ void frmTarvelist2014::ComputePeriod() {
   if (days > 999) {
     // Three day boxes cannot hold the count: cutting it would issue a wrong
     // period, so the count is refused and nothing stale stays in the boxes.
-    const QString period = txtStartSick.joined() + QLatin1Char('-') + txtStartWork1.joined();
+    // The user is told once, not again at every key while mending the dates.
     spread(txtSickDays, QString());
     txtSickDaysWords->setText(QString());
-    if (period != lastRefusedPeriod_) {
-      lastRefusedPeriod_ = period;
+    if (!periodRefused_) {
+      periodRefused_ = true;
       MsgBox(QStringLiteral("Периодът на отпуска е %1 календарни дни. Болничният лист не може да бъде "
                             "издаден за повече от 999 дни - проверете датите \"В отпуск от\" и \"В отпуск до\".")
                  .arg(days),
@@ -469,7 +472,7 @@ void frmTarvelist2014::ComputePeriod() {
     }
     return;
   }
-  lastRefusedPeriod_.clear();
+  periodRefused_ = false;
   spread(txtSickDays, QString::number(days));
   WriteDaysInWords();
 }

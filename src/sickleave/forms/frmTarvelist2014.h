@@ -203,5 +203,5 @@ class frmTarvelist2014 : public FormBase<frmTarvelist2014> {
   static inline int pendingDiap_ = 0;
   static inline bool pendingSet_ = false;
 
-  QString lastRefusedPeriod_;  // the too-long period last refused, so it is told once
+  bool periodRefused_ = false;  // a too-long period has been told and not mended yet
 };
