@@ -81,6 +81,8 @@ void Control::setBackColor(const QColor& c) {
   } else {
     p.setColor(QPalette::Window, c);
     w->setAutoFillBackground(true);
+    // Check boxes and option buttons fill with the button role unless told otherwise.
+    w->setBackgroundRole(QPalette::Window);
   }
   w->setPalette(p);
   if (kind_ == Kind::Frame) static_cast<Frame*>(this)->setThreeD(static_cast<Frame*>(this)->hasBorder());
