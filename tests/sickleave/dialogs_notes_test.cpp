@@ -1,6 +1,8 @@
 // The notes dialog: its rows, the strings "Приеми" takes, "Изход", help and reset.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "common/core/lists.h"
 #include "common/core/shared.h"
 #include "common/ui/formlooks.h"
@@ -59,6 +61,10 @@ TEST_F(NotesDialogTest, RowsAreBuiltFromTheFirstOne) {
   EXPECT_EQ(n.chkNote[19]->backColor(), kLightYellow);
   EXPECT_EQ(n.chkNote[20]->backColor(), kLightOrange);
   EXPECT_EQ(n.chkNote[0]->backColor(), kLightYellow);
+  // The colours are painted over the whole row, not only kept.
+  n.Show();
+  const QImage row1 = n.chkNote[1]->grab().toImage();
+  EXPECT_EQ(QColor(row1.pixel(row1.width() - 3, row1.height() / 2)), kLightOrange);
   EXPECT_EQ(n.Command1->top(), n.chkNote[20]->top() + 580);
   EXPECT_EQ(n.Command2->top(), n.chkNote[20]->top() + 580);
 }

@@ -25,16 +25,16 @@ namespace {
 std::vector<ControlSpec> Layout() {
   std::vector<ControlSpec> s;
   s.push_back({Kind::Frame, "Frame1", -1, "Болничен лист за анулиране", 120, 60, 11400, 1860});
-  s.push_back({Kind::Label, "Label1", -1, "№ на болничен лист:", 180, 300, 1900, 300, "Frame1"});
-  AddBoxRow(s, "txtKelv", 12, 2100, 240, 300);
-  s.push_back({Kind::Label, "Label2", -1, "Рег. № на ЛЗ :", 180, 780, 1900, 300, "Frame1"});
-  AddBoxRow(s, "txtBolnicaNom", 10, 2100, 720, 300);
-  AddBoxRow(s, "txtEGN", 10, 2100, 1200, 300);
-  s.push_back({Kind::Label, "Label3", -1, "Причи- на за анули- ране:", 6000, 240, 1100, 900, "Frame1"});
-  s.push_back({Kind::TextBox, "txtReasonDel", -1, "", 7140, 240, 4140, 900, "Frame1"});
-  s.push_back({Kind::CheckBox, "chkEGN", -1, "ЕГН", 5220, 1200, 800, 375, "Frame1"});
-  s.push_back({Kind::CheckBox, "chkLNCH", -1, "ЛНЧ", 6060, 1200, 800, 375, "Frame1"});
-  s.push_back({Kind::CommandButton, "Command1", -1, "V", 5220, 720, 420, 375, "Frame1"});
+  s.push_back({Kind::Label, "Label1", -1, "№ на болничен лист:", 180, 300, 2040, 300, "Frame1"});
+  AddBoxRow(s, "txtKelv", 12, 2280, 240, 300);
+  s.push_back({Kind::Label, "Label2", -1, "Рег. № на ЛЗ :", 180, 780, 2040, 300, "Frame1"});
+  AddBoxRow(s, "txtBolnicaNom", 10, 2280, 720, 300);
+  AddBoxRow(s, "txtEGN", 10, 2280, 1200, 300);
+  s.push_back({Kind::Label, "Label3", -1, "Причи- на за анули- ране:", 6120, 240, 1020, 900, "Frame1"});
+  s.push_back({Kind::TextBox, "txtReasonDel", -1, "", 7200, 240, 4080, 900, "Frame1"});
+  s.push_back({Kind::CheckBox, "chkEGN", -1, "ЕГН", 5400, 1200, 800, 375, "Frame1"});
+  s.push_back({Kind::CheckBox, "chkLNCH", -1, "ЛНЧ", 6240, 1200, 800, 375, "Frame1"});
+  s.push_back({Kind::CommandButton, "Command1", -1, "V", 5400, 720, 420, 375, "Frame1"});
   s.push_back({Kind::CommandButton, "Command2", -1, "Търсене на БЛ", 9300, 1200, 1980, 420, "Frame1"});
   return s;
 }

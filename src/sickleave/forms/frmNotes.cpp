@@ -12,12 +12,12 @@ namespace {
 QString Utf(const char* s) { return QString::fromUtf8(s); }
 
 const ControlSpec kLayout[] = {
-    {Kind::Label, "Label1", -1, "Бележки по болничен лист", 240, 120, 14400, 360},
-    {Kind::CheckBox, "chkNote", 0, "", 840, 600, 13200, 375},
-    {Kind::CommandButton, "cmdHelp", 0, "...", 14100, 600, 450, 375},
+    {Kind::Label, "Label1", -1, "Бележки по болничен лист", 240, 120, 15600, 360},
+    {Kind::CheckBox, "chkNote", 0, "", 840, 600, 14700, 375},
+    {Kind::CommandButton, "cmdHelp", 0, "...", 15600, 600, 450, 375},
     {Kind::Label, "lblNoteNom", 0, "", 240, 600, 540, 375},
-    {Kind::CommandButton, "Command1", -1, "Приеми", 4800, 9000, 2000, 420},
-    {Kind::CommandButton, "Command2", -1, "Изход", 7200, 9000, 2000, 420},
+    {Kind::CommandButton, "Command1", -1, "Приеми", 5600, 9000, 2000, 420},
+    {Kind::CommandButton, "Command2", -1, "Изход", 8400, 9000, 2000, 420},
 };
 
 // The help of the five notes that carry more than their tick.
@@ -50,7 +50,7 @@ frmNotes::frmNotes() : FormBase(QStringLiteral("frmNotes")) {
   setCaption(Utf("Бележки по болничен лист"));
   setMdiChild(true);
   build(kLayout);
-  setWidth(14900);
+  setWidth(16300);
   bind(Label1, "Label1");
   bind(chkNote, "chkNote");
   bind(cmdHelp, "cmdHelp");
@@ -154,7 +154,7 @@ void LoadNotes(int& lastRow) {
         return;
       }
       f.loadElement(f.chkNote, i);
-      f.loadElement(f.cmdHelp, i);
+      f.loadElement(f.cmdHelp, i)->setCaption(f.cmdHelp[0]->Caption());
       f.loadElement(f.lblNoteNom, i);
     }
     CheckBox* chk = f.chkNote[i];
