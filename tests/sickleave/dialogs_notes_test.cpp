@@ -7,6 +7,8 @@
 #include "common/core/shared.h"
 #include "common/ui/formlooks.h"
 #include "dialogs_keys.h"
+#include "platform/ui/mdiframe.h"
+#include "registration/frmBigForm.h"
 #include "sickleave/forms/frmNotes.h"
 #include "sickleave/forms/frmTarvelist2014.h"
 #include "support/fixture.h"
@@ -138,6 +140,21 @@ TEST_F(NotesDialogTest, HidingFromOutsideAlsoDropsTicksNotTaken) {
   notes().Hide();  // as the formal control does
   EXPECT_EQ(ticks(), QStringLiteral("....................."));
   EXPECT_EQ(notes().strNotes, QString());
+}
+
+TEST_F(NotesDialogTest, MinimisingInTheFrameIsNoDecision) {
+  Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
+  notes().Show();
+  ASSERT_NE(notes().subWindow(), nullptr) << "a child window of the frame";
+  notes().chkNote[2]->setValue(1);
+  notes().subWindow()->showMinimized();
+  QApplication::processEvents();
+  notes().subWindow()->showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(notes().chkNote[2]->Value(), 1) << "the tick waits for Приеми or Изход";
+  notes().Command2_Click();
+  EXPECT_EQ(notes().chkNote[2]->Value(), 0);
+  Forms::setMdiHost(nullptr);
 }
 
 TEST_F(NotesDialogTest, NewSickLeaveResetsTheNotes) {

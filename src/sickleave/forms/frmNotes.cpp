@@ -108,8 +108,9 @@ void frmNotes::Command2_Click() {
 void frmNotes::hideEvent(QHideEvent* e) {
   // Whatever hides the dialog (its "Изход", the formal control) leaves the ticks
   // that "Приеми" took, so the store and the requests never read untaken ones.
-  // A minimised frame window is no decision of the user's.
-  if (!e->spontaneous()) RestoreAcceptedTicks();
+  // Minimising the dialog or the frame window is no decision of the user's.
+  const bool minimised = outerWindow()->isMinimized() || window()->isMinimized();
+  if (!e->spontaneous() && !minimised) RestoreAcceptedTicks();
   FormBase::hideEvent(e);
 }
 
