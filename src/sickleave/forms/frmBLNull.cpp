@@ -152,13 +152,12 @@ void frmBLNull::CheckNumber() {
 void frmBLNull::SearchCaseForCorr() {
   // A message box of the search takes the focus from the last identifier box:
   // that must not start the search again.
-  static bool running = false;
-  if (running) return;
-  running = true;
+  if (searching_) return;
+  searching_ = true;
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
-  } done{running};
+  } done{searching_};
   try {
     QString egn = txtEGN.joined();
     if (chkEGN->Value() == 1)
