@@ -85,6 +85,10 @@ void Control::setBackColor(const QColor& c) {
     w->setBackgroundRole(QPalette::Window);
   }
   w->setPalette(p);
+  // Inside a frame (which carries a style sheet) tick boxes and options paint
+  // their background from the style sheet, not from the palette.
+  if (kind_ == Kind::CheckBox || kind_ == Kind::OptionButton)
+    w->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
   if (kind_ == Kind::Frame) static_cast<Frame*>(this)->setThreeD(static_cast<Frame*>(this)->hasBorder());
 }
 

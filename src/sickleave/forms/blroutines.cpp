@@ -62,6 +62,12 @@ const ScreenLook kEntryLook{kLightOrange, kLightOrange, kWhite, kLightOrange};
 
 }  // namespace
 
+void ApplyEntryScreenLook(frmTarvelist2014& f) {
+  ApplyScreenLook(f, kEntryLook);
+  // Lists are boxes too: white, so a typed kinship never looks disabled.
+  for (ComboBox* c : {f.cboMKBE, f.cboReasonE, f.cboBolOblast, f.cboMama}) c->setBackColor(kWhite);
+}
+
 void LoadRodstvo() { FillKinship(frmTarvelist2014::instance().cboMama); }
 
 void LoadReasons() { FillReasons(frmTarvelist2014::instance().cboReasonE); }
@@ -148,7 +154,7 @@ bool PrintFormBL() {
   QString error;
   const bool ok = PrintWindowPicture(&f, &error);
 
-  ApplyScreenLook(f, kEntryLook);
+  ApplyEntryScreenLook(f);
   f.lblImena->setLeft(2280);
   for (Control* c : std::initializer_list<Control*>{f.cboReasonE, f.cboMKBE, f.cboMama, f.optLkkVid[0],
                                                     f.optLkkVid[1], f.txtNote, f.txtNotice})

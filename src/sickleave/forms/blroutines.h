@@ -15,3 +15,7 @@ void EnableFormBL();
 // Prints the entry form as a picture in its print look and restores the
 // screen look; false (after telling the user) when the print failed.
 bool PrintFormBL();
+
+class frmTarvelist2014;
+// The entry form's screen look: light orange with white boxes and lists.
+void ApplyEntryScreenLook(frmTarvelist2014& f);

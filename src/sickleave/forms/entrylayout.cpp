@@ -61,10 +61,10 @@ std::vector<ControlSpec> makeLayout() {
   t.frame("frameBolnica", "", 60, 1180, 11760, 3480);
   t.frame("frameEGN", "", 60, 4760, 11760, 900);
   t.frame("frameMed", "", 60, 5760, 11760, 8520);
-  t.frame("Frame2", "", 6120, 70, 2780, 400, "frameBolnica");
-  t.frame("Frame10", "", 9000, 70, 1900, 400, "frameBolnica");
+  t.frame("Frame2", "", 6120, 70, 3100, 400, "frameBolnica");
+  t.frame("Frame10", "", 9380, 70, 1900, 400, "frameBolnica");
   t.frame("Frame3", "", 120, 500, 1560, 400, "frameBolnica");
-  t.frame("Frame11", "", 120, 4720, 1560, 400, "frameMed");
+  t.frame("Frame11", "", 120, 4760, 1560, 400, "frameMed");
   t.frame("Frame7", "", 120, 6880, 3300, 400, "frameMed");
   t.frame("Frame12", "", 120, 7330, 11520, 1110, "frameMed");
 
@@ -81,7 +81,7 @@ std::vector<ControlSpec> makeLayout() {
   t.text("txtNomAmbList", 1580, 120, 1300, "frameBolnica");
   t.label("Label2", -1, "Ист.забол.№:", 3000, 150, 1250, "frameBolnica");
   t.text("txtIstoiria", 4260, 120, 1740, "frameBolnica");
-  t.check("option1", -1, "Първичен", 90, 110, 1150, "Frame2");
+  t.check("option1", -1, "Първичен", 90, 110, 1250, "Frame2");
   t.check("chkM", -1, "Мъж", 90, 110, 800, "Frame10");
   t.check("chkEGN", -1, "ЕГН", 90, 110, 680, "Frame3");
   t.boxes("txtEGN", 10, 1800, 560, "frameBolnica");
@@ -154,10 +154,10 @@ std::vector<ControlSpec> makeLayout() {
   t.text("txtBolenIme1", 5000, 4350, 2000, "frameMed");
   t.text("txtBolenIme2", 7100, 4350, 2000, "frameMed");
   t.text("txtBolenIme3", 9200, 4350, 2450, "frameMed");
-  t.label("Label35", -1, "име, презиме и фамилия на болния", 5000, 4650, 6650, "frameMed", 220);
-  t.boxes("txtEGNBolen", 10, 1800, 4780, "frameMed");
-  t.label("Label36", -1, "Да се яви на преглед на:", 4700, 4810, 2450, "frameMed");
-  t.date("txtDataPregled", 7160, 4780, "frameMed");
+  t.label("Label35", -1, "име, презиме и фамилия на болния", 5000, 4660, 6650, "frameMed", 220);
+  t.boxes("txtEGNBolen", 10, 1800, 4830, "frameMed");
+  t.label("Label36", -1, "Да се яви на преглед на:", 4700, 4890, 2450, "frameMed");
+  t.date("txtDataPregled", 7160, 4860, "frameMed");
   // Decisions cited.
   t.label("Label37", -1, "Решение ЛКК №", 120, 5230, 1450, "frameMed");
   t.text("txtLKKNom", 1580, 5200, 1000, "frameMed");
@@ -180,7 +180,7 @@ std::vector<ControlSpec> makeLayout() {
   // ---- The remaining controls ----
   t.check("chkLNCH", -1, "ЛНЧ", 820, 110, 680, "Frame3");
   t.check("chkF", -1, "Жена", 960, 110, 880, "Frame10");
-  t.check("option2", -1, "Продължение", 1300, 110, 1420, "Frame2");
+  t.check("option2", -1, "Продължение", 1360, 110, 1700, "Frame2");
   t.label("Label45", -1, "2.", 90, 480, 300, "Frame12");
   t.label("Label46", -1, "фамилия", 420, 480, 800, "Frame12");
   t.text("txtLekarFam2", 1230, 450, 4500, "Frame12");

@@ -1,6 +1,7 @@
 #include "sickleave/forms/frmTarvelist2014.h"
 
 #include <QDate>
+#include <QFont>
 #include <exception>
 
 #include "common/core/dates.h"
@@ -85,6 +86,11 @@ frmTarvelist2014::frmTarvelist2014() : FormBase<frmTarvelist2014>(QStringLiteral
   setMdiChild(true);
   const auto& layout = EntryFormLayout();
   build(layout.data(), layout.size());
+  // The small print of the paper form, so every caption fits its place
+  // (set on each control: class fonts of the style would win over the window's).
+  QFont small = font();
+  small.setPixelSize(11);
+  for (Control* c : Controls()) c->widget()->setFont(small);
   setWidth(kEntryFormWidth);
   setHeight(kEntryFormHeight);
 
@@ -226,8 +232,7 @@ frmTarvelist2014::frmTarvelist2014() : FormBase<frmTarvelist2014>(QStringLiteral
   mnuMenu->Click = [this] { mnuMenu_Click(); };
   mnuExit->Click = [this] { mnuExit_Click(); };
 
-  setBackColor(kLightOrange);
-  ApplyScreenLook(*this, ScreenLook{kLightOrange, kLightOrange, kWhite, kLightOrange});
+  ApplyEntryScreenLook(*this);
 
   wireRows();
   wireFreeText();
@@ -303,7 +308,11 @@ void frmTarvelist2014::wireFreeText() {
                      txtKlinika, txtBolNasMiasto, txtBolAddress, txtDiagMKBtxt, txtSickReasonTXT, txtSickDaysWords,
                      txtBolenIme1, txtBolenIme2, txtBolenIme3, txtLKKNom, txtTELKNom, txtLekarFam1, txtLekarFam2,
                      txtLekarFam3, txtNote, txtNotice})
-    b->Change = [this] { Disable(); };
+    b->Change = [this, b] {
+      // A text written by the program is shown from its start.
+      if (!b->hasFocus()) b->setCursorPosition(0);
+      Disable();
+    };
 
   // Choosing an entry of a list counts as a change of its text.
   for (ComboBox* c : {cboMKBE, cboReasonE, cboBolOblast, cboMama}) c->Change = [this] { Disable(); };
