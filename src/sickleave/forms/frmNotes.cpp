@@ -1,6 +1,7 @@
 #include "sickleave/forms/frmNotes.h"
 
 #include <QHideEvent>
+#include <algorithm>
 
 #include "common/core/lists.h"
 #include "common/ui/formlooks.h"
