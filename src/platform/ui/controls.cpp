@@ -81,6 +81,8 @@ void Control::setBackColor(const QColor& c) {
   } else {
     p.setColor(QPalette::Window, c);
     w->setAutoFillBackground(true);
+    // Check boxes and option buttons fill with the button role unless told otherwise.
+    w->setBackgroundRole(QPalette::Window);
   }
   w->setPalette(p);
   // Inside a frame (which carries a style sheet) tick boxes and options paint

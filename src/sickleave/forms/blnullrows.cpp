@@ -68,7 +68,7 @@ QStringList Texts(const ControlArray<TextBox>& row) {
 void AddBoxRow(std::vector<ControlSpec>& specs, const char* name, int count, int left, int top, int width,
                const char* parent) {
   for (int i = 0; i < count; ++i)
-    specs.push_back(ControlSpec{Kind::TextBox, name, i, "", left + i * width, top, width, 375, parent});
+    specs.push_back(ControlSpec{Kind::TextBox, name, i, "", left + i * width, top, width, 375, parent, -1, kOneChar});
 }
 
 }  // namespace BLNullRows

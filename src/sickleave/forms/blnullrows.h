@@ -29,4 +29,34 @@ QStringList Texts(const ControlArray<TextBox>& row);
 void AddBoxRow(std::vector<ControlSpec>& specs, const char* name, int count, int left, int top, int width,
                const char* parent = "Frame1");
 
+
+// Binds the controls that the correction and the annulment form share and
+// wires their handlers of the same names: the three box rows, the reason, the
+// ЕГН/ЛНЧ pair and the two buttons.
+template <class F>
+void BindSharedControls(F& f) {
+  f.bind(f.Frame1, "Frame1");
+  f.bind(f.txtKelv, "txtKelv");
+  f.bind(f.txtBolnicaNom, "txtBolnicaNom");
+  f.bind(f.txtEGN, "txtEGN");
+  f.bind(f.txtReasonDel, "txtReasonDel");
+  f.bind(f.chkEGN, "chkEGN");
+  f.bind(f.chkLNCH, "chkLNCH");
+  f.bind(f.Command1, "Command1");
+  f.bind(f.Command2, "Command2");
+  f.txtReasonDel->setMaxLength(130);
+  f.txtBolnicaNom.GotFocus = [&f](int i) { f.txtBolnicaNom_GotFocus(i); };
+  f.txtEGN.GotFocus = [&f](int i) { f.txtEGN_GotFocus(i); };
+  f.txtKelv.KeyPress = [&f](int i, int& k) { f.txtKelv_KeyPress(i, k); };
+  f.txtKelv.KeyUp = [&f](int i, int& k, int s) { f.txtKelv_KeyUp(i, k, s); };
+  f.txtBolnicaNom.KeyPress = [&f](int i, int& k) { f.txtBolnicaNom_KeyPress(i, k); };
+  f.txtBolnicaNom.KeyUp = [&f](int i, int& k, int s) { f.txtBolnicaNom_KeyUp(i, k, s); };
+  f.txtEGN.KeyPress = [&f](int i, int& k) { f.txtEGN_KeyPress(i, k); };
+  f.txtEGN.KeyUp = [&f](int i, int& k, int s) { f.txtEGN_KeyUp(i, k, s); };
+  f.chkEGN->Click = [&f] { f.chkEGN_Click(); };
+  f.chkLNCH->Click = [&f] { f.chkLNCH_Click(); };
+  f.Command1->Click = [&f] { f.Command1_Click(); };
+  f.Command2->Click = [&f] { f.Command2_Click(); };
+}
+
 }  // namespace BLNullRows

@@ -1,6 +1,6 @@
 #pragma once
-// Store look-ups, the store writer and the numbering that the correction and
-// annulment forms call. The parts that own them install them when the program
+// Store look-ups and the store writer that the correction and annulment forms
+// call. The parts that own them install them when the program
 // starts; an empty hook means that part is not there yet.
 #include <QString>
 #include <functional>
@@ -20,19 +20,12 @@ inline std::function<QString(const QString& field, const QString& value, int& an
 // Appends the sick leave in the forms to the store in the given mode (2 correction,
 // 3 annulment, otherwise issue); newNumber receives the record's Number. Status string.
 inline std::function<QString(double mode, int& newNumber)> SaveBLToDB;
-// The next free number of the institution's ranges (eleven digits, no series
-// letter; empty when none is free) and the range it comes from.
-inline std::function<QString(int& diapNum)> GetNextNum;
-// Unloads the sick-leave main menu and shows it anew (modeless).
-inline std::function<void()> ShowMainMenu;
 
 // Tests: back to nothing installed.
 inline void resetStoreHooks() {
   CheckBLNull = nullptr;
   LoadBLFromDB = nullptr;
   SaveBLToDB = nullptr;
-  GetNextNum = nullptr;
-  ShowMainMenu = nullptr;
 }
 
 }  // namespace BLHooks

@@ -7,6 +7,8 @@
 #include "platform/core/msgbox.h"
 #include "platform/ui/app.h"
 #include "registration/frmBigForm.h"
+#include "registration/frmMainMenu.h"
+#include "registration/numbersstore.h"
 #include "sickleave/core/blnullrules.h"
 #include "sickleave/forms/blhooks.h"
 #include "sickleave/forms/blnullrows.h"
@@ -23,16 +25,16 @@ namespace {
 std::vector<ControlSpec> Layout() {
   std::vector<ControlSpec> s;
   s.push_back({Kind::Frame, "Frame1", -1, "Болничен лист за анулиране", 120, 60, 11400, 1860});
-  s.push_back({Kind::Label, "Label1", -1, "№ на болничен лист:", 180, 300, 1900, 300, "Frame1"});
-  AddBoxRow(s, "txtKelv", 12, 2100, 240, 300);
-  s.push_back({Kind::Label, "Label2", -1, "Рег. № на ЛЗ :", 180, 780, 1900, 300, "Frame1"});
-  AddBoxRow(s, "txtBolnicaNom", 10, 2100, 720, 300);
-  AddBoxRow(s, "txtEGN", 10, 2100, 1200, 300);
-  s.push_back({Kind::Label, "Label3", -1, "Причи- на за анули- ране:", 6000, 240, 1100, 900, "Frame1"});
-  s.push_back({Kind::TextBox, "txtReasonDel", -1, "", 7140, 240, 4140, 900, "Frame1"});
-  s.push_back({Kind::CheckBox, "chkEGN", -1, "ЕГН", 5220, 1200, 800, 375, "Frame1"});
-  s.push_back({Kind::CheckBox, "chkLNCH", -1, "ЛНЧ", 6060, 1200, 800, 375, "Frame1"});
-  s.push_back({Kind::CommandButton, "Command1", -1, "V", 5220, 720, 420, 375, "Frame1"});
+  s.push_back({Kind::Label, "Label1", -1, "№ на болничен лист:", 180, 300, 2040, 300, "Frame1"});
+  AddBoxRow(s, "txtKelv", 12, 2280, 240, 300);
+  s.push_back({Kind::Label, "Label2", -1, "Рег. № на ЛЗ :", 180, 780, 2040, 300, "Frame1"});
+  AddBoxRow(s, "txtBolnicaNom", 10, 2280, 720, 300);
+  AddBoxRow(s, "txtEGN", 10, 2280, 1200, 300);
+  s.push_back({Kind::Label, "Label3", -1, "Причи- на за анули- ране:", 6120, 240, 1020, 900, "Frame1"});
+  s.push_back({Kind::TextBox, "txtReasonDel", -1, "", 7200, 240, 4080, 900, "Frame1"});
+  s.push_back({Kind::CheckBox, "chkEGN", -1, "ЕГН", 5400, 1200, 800, 375, "Frame1"});
+  s.push_back({Kind::CheckBox, "chkLNCH", -1, "ЛНЧ", 6240, 1200, 800, 375, "Frame1"});
+  s.push_back({Kind::CommandButton, "Command1", -1, "V", 5400, 720, 420, 375, "Frame1"});
   s.push_back({Kind::CommandButton, "Command2", -1, "Търсене на БЛ", 9300, 1200, 1980, 420, "Frame1"});
   return s;
 }
@@ -53,19 +55,8 @@ frmBLNull::frmBLNull() : FormBase(QStringLiteral("frmBLNull")) {
   build(specs.data(), specs.size());
   setWidth(11800);
   setHeight(2900);
-  bind(Frame1, "Frame1");
-  bind(txtKelv, "txtKelv");
-  bind(txtBolnicaNom, "txtBolnicaNom");
-  bind(txtEGN, "txtEGN");
-  bind(txtReasonDel, "txtReasonDel");
-  bind(chkEGN, "chkEGN");
-  bind(chkLNCH, "chkLNCH");
-  bind(Command1, "Command1");
-  bind(Command2, "Command2");
+  BindSharedControls(*this);
   control<Label>(QStringLiteral("Label3"))->setWordWrap(true);
-  for (auto* row : {&txtKelv, &txtBolnicaNom, &txtEGN})
-    for (TextBox* box : row->items()) box->makeOneChar();
-  txtReasonDel->setMaxLength(130);
   Command1->setToolTip(Utf("За пренасяне на Рег.№ от Регистрацията."));
 
   mnuKelv = addMenu(QStringLiteral("mnuKelv"), Utf("Болничен лист"));
@@ -80,15 +71,7 @@ frmBLNull::frmBLNull() : FormBase(QStringLiteral("frmBLNull")) {
   mnuPrint->setEnabled(false);
 
   txtKelv.GotFocus = [this](int i) { txtKelv_GotFocus(i); };
-  txtKelv.KeyPress = [this](int i, int& k) { txtKelv_KeyPress(i, k); };
-  txtKelv.KeyUp = [this](int i, int& k, int s) { txtKelv_KeyUp(i, k, s); };
   txtKelv.LostFocus = [this](int i) { txtKelv_LostFocus(i); };
-  txtBolnicaNom.GotFocus = [this](int i) { txtBolnicaNom_GotFocus(i); };
-  txtBolnicaNom.KeyPress = [this](int i, int& k) { txtBolnicaNom_KeyPress(i, k); };
-  txtBolnicaNom.KeyUp = [this](int i, int& k, int s) { txtBolnicaNom_KeyUp(i, k, s); };
-  txtEGN.GotFocus = [this](int i) { txtEGN_GotFocus(i); };
-  txtEGN.KeyPress = [this](int i, int& k) { txtEGN_KeyPress(i, k); };
-  txtEGN.KeyUp = [this](int i, int& k, int s) { txtEGN_KeyUp(i, k, s); };
   txtEGN.LostFocus = [this](int i) { txtEGN_LostFocus(i); };
   // What identifies the replaced sick leave is part of the correction record:
   // a change of it takes back a check that passed, as on the entry form.
@@ -96,10 +79,6 @@ frmBLNull::frmBLNull() : FormBase(QStringLiteral("frmBLNull")) {
   txtBolnicaNom.Change = [this](int) { WithdrawIssue(); };
   txtEGN.Change = [this](int) { WithdrawIssue(); };
   txtReasonDel->Change = [this] { WithdrawIssue(); };
-  chkEGN->Click = [this] { chkEGN_Click(); };
-  chkLNCH->Click = [this] { chkLNCH_Click(); };
-  Command1->Click = [this] { Command1_Click(); };
-  Command2->Click = [this] { Command2_Click(); };
   mnuCheck->Click = [this] { mnuCheck_Click(); };
   mnuCheckZKF->Click = [this] { mnuCheckZKF_Click(); };
   mnuGo->Click = [this] { mnuGo_Click(); };
@@ -173,13 +152,12 @@ void frmBLNull::CheckNumber() {
 void frmBLNull::SearchCaseForCorr() {
   // A message box of the search takes the focus from the last identifier box:
   // that must not start the search again.
-  static bool running = false;
-  if (running) return;
-  running = true;
+  if (searching_) return;
+  searching_ = true;
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
-  } done{running};
+  } done{searching_};
   try {
     QString egn = txtEGN.joined();
     if (chkEGN->Value() == 1)
@@ -292,8 +270,14 @@ void frmBLNull::mnuNewKelv_Click() {
   entry.mnuPrint->setEnabled(false);
   entry.mnuCheck->setEnabled(true);
   entry.mnuCheckZKF->setEnabled(true);
-  int diap = 0;
-  const QString next = BLHooks::GetNextNum ? BLHooks::GetNextNum(diap) : QString();
+  int diap = entry.DiapNum;
+  QString next;
+  try {
+    next = GetNextNum(diap);
+  } catch (const std::exception& e) {
+    ShowFailure(e);
+    return;
+  }
   entry.YovraNum = next;
   entry.DiapNum = diap;
   if (entry.YovraNum.isEmpty()) {
@@ -322,7 +306,8 @@ void frmBLNull::mnuMenu_Click() {
     frmBigForm::instance().Unload();
   }
   frmBLNull::unload();
-  if (BLHooks::ShowMainMenu) BLHooks::ShowMainMenu();
+  frmMainMenu::unload();
+  frmMainMenu::instance().Show();
 }
 
 void frmBLNull::mnuExit_Click() { EndProgram(); }

@@ -58,4 +58,5 @@ class frmBLNull : public FormBase<frmBLNull> {
  private:
   void CheckNumber();
   void WithdrawIssue();
+  bool searching_ = false;
 };

@@ -44,33 +44,9 @@ frmBLNullEnd::frmBLNullEnd() : FormBase(QStringLiteral("frmBLNullEnd")) {
   build(specs.data(), specs.size());
   setWidth(10100);
   setHeight(5300);
-  bind(Frame1, "Frame1");
-  bind(txtKelv, "txtKelv");
-  bind(txtBolnicaNom, "txtBolnicaNom");
-  bind(txtEGN, "txtEGN");
-  bind(txtReasonDel, "txtReasonDel");
-  bind(chkEGN, "chkEGN");
-  bind(chkLNCH, "chkLNCH");
-  bind(Command1, "Command1");
-  bind(Command2, "Command2");
+  BindSharedControls(*this);
   bind(Label3, "Label3");
   Label3->setWordWrap(true);
-  for (auto* row : {&txtKelv, &txtBolnicaNom, &txtEGN})
-    for (TextBox* box : row->items()) box->makeOneChar();
-  txtReasonDel->setMaxLength(130);
-
-  txtBolnicaNom.GotFocus = [this](int i) { txtBolnicaNom_GotFocus(i); };
-  txtEGN.GotFocus = [this](int i) { txtEGN_GotFocus(i); };
-  txtKelv.KeyPress = [this](int i, int& k) { txtKelv_KeyPress(i, k); };
-  txtKelv.KeyUp = [this](int i, int& k, int s) { txtKelv_KeyUp(i, k, s); };
-  txtBolnicaNom.KeyPress = [this](int i, int& k) { txtBolnicaNom_KeyPress(i, k); };
-  txtBolnicaNom.KeyUp = [this](int i, int& k, int s) { txtBolnicaNom_KeyUp(i, k, s); };
-  txtEGN.KeyPress = [this](int i, int& k) { txtEGN_KeyPress(i, k); };
-  txtEGN.KeyUp = [this](int i, int& k, int s) { txtEGN_KeyUp(i, k, s); };
-  chkEGN->Click = [this] { chkEGN_Click(); };
-  chkLNCH->Click = [this] { chkLNCH_Click(); };
-  Command1->Click = [this] { Command1_Click(); };
-  Command2->Click = [this] { Command2_Click(); };
 }
 
 void frmBLNullEnd::Form_Load() { BLSaved = 0; }

@@ -11,52 +11,55 @@ namespace {
 
 QString Utf(const char* s) { return QString::fromUtf8(s); }
 
+// Three columns of boxes right of the row captions, each box with its caption below it.
+constexpr int kCol1 = 1440, kCol2 = 3600, kCol3 = 5760, kRight = 8940;
+
 const ControlSpec kLayout[] = {
-    {Kind::Frame, "Frame1", -1, "Данни за осигурения", 120, 120, 9000, 5900},
-    {Kind::Label, "Label1", -1, "Осигурен:", 120, 360, 1140, 300, "Frame1"},
-    {Kind::TextBox, "txtEGNIme1", -1, "", 1300, 300, 2100, 375, "Frame1"},
-    {Kind::TextBox, "txtEGNIme2", -1, "", 3460, 300, 2100, 375, "Frame1"},
-    {Kind::TextBox, "txtEGNIme3", -1, "", 5620, 300, 2400, 375, "Frame1"},
-    {Kind::TextBox, "txtAge", 0, "", 8180, 300, 300, 375, "Frame1"},
-    {Kind::TextBox, "txtAge", 1, "", 8500, 300, 300, 375, "Frame1"},
-    {Kind::Label, "Label2", -1, "име", 1300, 690, 2100, 240, "Frame1"},
-    {Kind::Label, "Label3", -1, "презиме", 3460, 690, 2100, 240, "Frame1"},
-    {Kind::Label, "Label4", -1, "фамилия", 5620, 690, 2400, 240, "Frame1"},
-    {Kind::Label, "Label5", -1, "възраст", 8120, 690, 800, 240, "Frame1"},
-    {Kind::Label, "Label6", -1, "Адрес:", 120, 1080, 1140, 300, "Frame1"},
-    {Kind::ComboBox, "cboEGNOblast", -1, "", 1300, 1020, 2100, 375, "Frame1"},
-    {Kind::TextBox, "txtEGNNasMiasto", -1, "", 3460, 1020, 2100, 375, "Frame1"},
-    {Kind::TextBox, "txtEGNAddress", -1, "", 5620, 1020, 3180, 375, "Frame1"},
-    {Kind::Label, "Label7", -1, "област", 1300, 1410, 2100, 240, "Frame1"},
-    {Kind::Label, "Label8", -1, "нас. място", 3460, 1410, 2100, 240, "Frame1"},
-    {Kind::Label, "Label9", -1, "адрес", 5620, 1410, 3180, 240, "Frame1"},
-    {Kind::Label, "Label10", -1, "Месторабота:", 120, 1800, 1140, 300, "Frame1"},
-    {Kind::TextBox, "txtFirmName", -1, "", 1300, 1740, 7500, 375, "Frame1"},
-    {Kind::Label, "Label11", -1, "насименование на предприятието", 1300, 2130, 7500, 240, "Frame1"},
-    {Kind::Label, "Label12", -1, "Адрес:", 120, 2520, 1140, 300, "Frame1"},
-    {Kind::ComboBox, "cboFirmOblast", -1, "", 1300, 2460, 2100, 375, "Frame1"},
-    {Kind::TextBox, "txtFirmNasMiasto", -1, "", 3460, 2460, 2100, 375, "Frame1"},
-    {Kind::TextBox, "txtFirmAddress", -1, "", 5620, 2460, 3180, 375, "Frame1"},
-    {Kind::Label, "Label13", -1, "област", 1300, 2850, 2100, 240, "Frame1"},
-    {Kind::Label, "Label14", -1, "нас. място", 3460, 2850, 2100, 240, "Frame1"},
-    {Kind::Label, "Label15", -1, "адрес", 5620, 2850, 3180, 240, "Frame1"},
-    {Kind::Label, "Label16", -1, "Професия:", 120, 3300, 1140, 300, "Frame1"},
-    {Kind::TextBox, "txtProf", -1, "", 1300, 3240, 7500, 375, "Frame1"},
-    {Kind::Label, "Label17", -1, "Длъжност/ дейност:", 120, 3780, 1140, 480, "Frame1"},
-    {Kind::TextBox, "txtActivity", -1, "", 1300, 3780, 7500, 375, "Frame1"},
-    {Kind::CommandButton, "cmdOK", -1, "Приеми", 1300, 4800, 1800, 420, "Frame1"},
-    {Kind::CommandButton, "cmdClear", -1, "Изчисти", 3400, 4800, 1800, 420, "Frame1"},
-    {Kind::CommandButton, "cmdExit", -1, "Изход", 5500, 4800, 1800, 420, "Frame1"},
+    {Kind::Frame, "Frame1", -1, "Данни за осигурения", 120, 120, 9180, 5900},
+    {Kind::Label, "Label1", -1, "Осигурен:", 120, 360, 1300, 300, "Frame1"},
+    {Kind::TextBox, "txtEGNIme1", -1, "", kCol1, 300, 2100, 375, "Frame1"},
+    {Kind::TextBox, "txtEGNIme2", -1, "", kCol2, 300, 2100, 375, "Frame1"},
+    {Kind::TextBox, "txtEGNIme3", -1, "", kCol3, 300, 2400, 375, "Frame1"},
+    {Kind::TextBox, "txtAge", 0, "", 8280, 300, 300, 375, "Frame1", -1, kOneChar},
+    {Kind::TextBox, "txtAge", 1, "", 8600, 300, 300, 375, "Frame1", -1, kOneChar},
+    {Kind::Label, "Label2", -1, "име", kCol1, 690, 2100, 240, "Frame1"},
+    {Kind::Label, "Label3", -1, "презиме", kCol2, 690, 2100, 240, "Frame1"},
+    {Kind::Label, "Label4", -1, "фамилия", kCol3, 690, 2400, 240, "Frame1"},
+    {Kind::Label, "Label5", -1, "възраст", 8220, 690, 780, 240, "Frame1"},
+    {Kind::Label, "Label6", -1, "Адрес:", 120, 1080, 1300, 300, "Frame1"},
+    {Kind::ComboBox, "cboEGNOblast", -1, "", kCol1, 1020, 2100, 375, "Frame1"},
+    {Kind::TextBox, "txtEGNNasMiasto", -1, "", kCol2, 1020, 2100, 375, "Frame1"},
+    {Kind::TextBox, "txtEGNAddress", -1, "", kCol3, 1020, kRight - kCol3, 375, "Frame1"},
+    {Kind::Label, "Label7", -1, "област", kCol1, 1410, 2100, 240, "Frame1"},
+    {Kind::Label, "Label8", -1, "нас. място", kCol2, 1410, 2100, 240, "Frame1"},
+    {Kind::Label, "Label9", -1, "адрес", kCol3, 1410, kRight - kCol3, 240, "Frame1"},
+    {Kind::Label, "Label10", -1, "Месторабота:", 120, 1800, 1300, 300, "Frame1"},
+    {Kind::TextBox, "txtFirmName", -1, "", kCol1, 1740, kRight - kCol1, 375, "Frame1"},
+    {Kind::Label, "Label11", -1, "насименование на предприятието", kCol1, 2130, kRight - kCol1, 240, "Frame1"},
+    {Kind::Label, "Label12", -1, "Адрес:", 120, 2520, 1300, 300, "Frame1"},
+    {Kind::ComboBox, "cboFirmOblast", -1, "", kCol1, 2460, 2100, 375, "Frame1"},
+    {Kind::TextBox, "txtFirmNasMiasto", -1, "", kCol2, 2460, 2100, 375, "Frame1"},
+    {Kind::TextBox, "txtFirmAddress", -1, "", kCol3, 2460, kRight - kCol3, 375, "Frame1"},
+    {Kind::Label, "Label13", -1, "област", kCol1, 2850, 2100, 240, "Frame1"},
+    {Kind::Label, "Label14", -1, "нас. място", kCol2, 2850, 2100, 240, "Frame1"},
+    {Kind::Label, "Label15", -1, "адрес", kCol3, 2850, kRight - kCol3, 240, "Frame1"},
+    {Kind::Label, "Label16", -1, "Професия:", 120, 3300, 1300, 300, "Frame1"},
+    {Kind::TextBox, "txtProf", -1, "", kCol1, 3240, kRight - kCol1, 375, "Frame1"},
+    {Kind::Label, "Label17", -1, "Длъжност/ дейност:", 120, 3780, 1300, 480, "Frame1"},
+    {Kind::TextBox, "txtActivity", -1, "", kCol1, 3780, kRight - kCol1, 375, "Frame1"},
+    {Kind::CommandButton, "cmdOK", -1, "Приеми", kCol1, 4800, 1800, 420, "Frame1"},
+    {Kind::CommandButton, "cmdClear", -1, "Изчисти", kCol1 + 2100, 4800, 1800, 420, "Frame1"},
+    {Kind::CommandButton, "cmdExit", -1, "Изход", kCol1 + 4200, 4800, 1800, 420, "Frame1"},
 };
 
-constexpr int kLeft = 37, kRight = 39;
+constexpr int kLeftKey = 37, kRightKey = 39;
 
 }  // namespace
 
 frmBList2014Osiguren::frmBList2014Osiguren() : FormBase(QStringLiteral("frmBList2014Osiguren")) {
   setCaption(Utf("Данни за осигурения"));
   build(kLayout);
-  setWidth(9400);
+  setWidth(9540);
   setHeight(6700);
   bind(Frame1, "Frame1");
   bind(txtEGNIme1, "txtEGNIme1");
@@ -83,7 +86,6 @@ frmBList2014Osiguren::frmBList2014Osiguren() : FormBase(QStringLiteral("frmBList
       {txtProf, 50},          {txtActivity, 50},
   };
   for (const auto& [box, length] : lengths) box->setMaxLength(length);
-  for (TextBox* box : txtAge.items()) box->makeOneChar();
 
   // Enter moves on and never types a line break.
   Control* enterTab[] = {txtEGNIme1,  txtEGNIme2,   txtEGNIme3,       cboEGNOblast,   txtEGNNasMiasto, txtEGNAddress,
@@ -141,8 +143,8 @@ void frmBList2014Osiguren::txtAge_KeyPress(int index, int& keyAscii) {
 }
 
 void frmBList2014Osiguren::txtAge_KeyUp(int index, int& keyCode, int) {
-  if (keyCode == kLeft && index == 1) txtAge[0]->Control::setFocus();
-  if (keyCode == kRight && index == 0) txtAge[1]->Control::setFocus();
+  if (keyCode == kLeftKey && index == 1) txtAge[0]->Control::setFocus();
+  if (keyCode == kRightKey && index == 0) txtAge[1]->Control::setFocus();
 }
 
 void frmBList2014Osiguren::cmdOK_Click() {

@@ -1,6 +1,7 @@
 #include "sickleave/forms/frmNotes.h"
 
 #include <QHideEvent>
+#include <algorithm>
 
 #include "common/core/lists.h"
 #include "common/ui/formlooks.h"
@@ -12,12 +13,12 @@ namespace {
 QString Utf(const char* s) { return QString::fromUtf8(s); }
 
 const ControlSpec kLayout[] = {
-    {Kind::Label, "Label1", -1, "Бележки по болничен лист", 240, 120, 14400, 360},
-    {Kind::CheckBox, "chkNote", 0, "", 840, 600, 13200, 375},
-    {Kind::CommandButton, "cmdHelp", 0, "...", 14100, 600, 450, 375},
+    {Kind::Label, "Label1", -1, "Бележки по болничен лист", 240, 120, 15600, 360},
+    {Kind::CheckBox, "chkNote", 0, "", 840, 600, 14700, 375},
+    {Kind::CommandButton, "cmdHelp", 0, "...", 15600, 600, 450, 375},
     {Kind::Label, "lblNoteNom", 0, "", 240, 600, 540, 375},
-    {Kind::CommandButton, "Command1", -1, "Приеми", 4800, 9000, 2000, 420},
-    {Kind::CommandButton, "Command2", -1, "Изход", 7200, 9000, 2000, 420},
+    {Kind::CommandButton, "Command1", -1, "Приеми", 5600, 9000, 2000, 420},
+    {Kind::CommandButton, "Command2", -1, "Изход", 8400, 9000, 2000, 420},
 };
 
 // The help of the five notes that carry more than their tick.
@@ -50,7 +51,7 @@ frmNotes::frmNotes() : FormBase(QStringLiteral("frmNotes")) {
   setCaption(Utf("Бележки по болничен лист"));
   setMdiChild(true);
   build(kLayout);
-  setWidth(14900);
+  setWidth(16300);
   bind(Label1, "Label1");
   bind(chkNote, "chkNote");
   bind(cmdHelp, "cmdHelp");
@@ -108,8 +109,9 @@ void frmNotes::Command2_Click() {
 void frmNotes::hideEvent(QHideEvent* e) {
   // Whatever hides the dialog (its "Изход", the formal control) leaves the ticks
   // that "Приеми" took, so the store and the requests never read untaken ones.
-  // A minimised frame window is no decision of the user's.
-  if (!e->spontaneous()) RestoreAcceptedTicks();
+  // Minimising the dialog or the frame window is no decision of the user's.
+  const bool minimised = outerWindow()->isMinimized() || window()->isMinimized();
+  if (!e->spontaneous() && !minimised) RestoreAcceptedTicks();
   FormBase::hideEvent(e);
 }
 
@@ -154,7 +156,7 @@ void LoadNotes(int& lastRow) {
         return;
       }
       f.loadElement(f.chkNote, i);
-      f.loadElement(f.cmdHelp, i);
+      f.loadElement(f.cmdHelp, i)->setCaption(f.cmdHelp[0]->Caption());
       f.loadElement(f.lblNoteNom, i);
     }
     CheckBox* chk = f.chkNote[i];
