@@ -11,9 +11,10 @@
 
 namespace {
 
-// Empties a dialog of the sick leave: boxes, lists and ticks; buttons enabled.
-// Labels and option buttons keep what they show.
-void clearInputs(Form& form) {
+// Empties a form of the sick leave: boxes, lists and ticks, each enabled again;
+// buttons enabled. A list that is kept keeps its entries; option buttons are
+// cleared only when asked; labels keep what they show.
+void clearInputs(Form& form, const ComboBox* keepList = nullptr, bool clearOptions = false) {
   for (Control* c : form.Controls()) {
     switch (c->kind()) {
       case Kind::TextBox: {
@@ -25,7 +26,7 @@ void clearInputs(Form& form) {
       case Kind::ComboBox: {
         auto* cb = static_cast<ComboBox*>(c);
         cb->setEnabled(true);
-        cb->Clear();
+        if (cb != keepList) cb->Clear();
         break;
       }
       case Kind::CheckBox: {
@@ -35,6 +36,9 @@ void clearInputs(Form& form) {
         break;
       }
       case Kind::CommandButton: c->setEnabled(true); break;
+      case Kind::OptionButton:
+        if (clearOptions) static_cast<OptionButton*>(c)->setValue(false);
+        break;
       default: break;
     }
   }
@@ -86,31 +90,7 @@ void SetToday() {
 
 void ClearFormBL() {
   frmTarvelist2014& f = frmTarvelist2014::instance();
-  for (Control* c : f.Controls()) {
-    switch (c->kind()) {
-      case Kind::TextBox: {
-        auto* t = static_cast<TextBox*>(c);
-        t->setEnabled(true);
-        t->setText(QString());
-        break;
-      }
-      case Kind::ComboBox: {
-        auto* cb = static_cast<ComboBox*>(c);
-        cb->setEnabled(true);
-        if (cb != f.cboMKBE) cb->Clear();  // the ICD list is long to read and never changes
-        break;
-      }
-      case Kind::CheckBox: {
-        auto* ch = static_cast<CheckBox*>(c);
-        ch->setEnabled(true);
-        ch->setValue(0);
-        break;
-      }
-      case Kind::CommandButton: c->setEnabled(true); break;
-      case Kind::OptionButton: static_cast<OptionButton*>(c)->setValue(false); break;
-      default: break;
-    }
-  }
+  clearInputs(f, f.cboMKBE, true);  // the ICD list is long to read and never changes
   for (Label* l : {f.lblImena, f.lblAdres, f.lblRabota, f.lblRabotaAdres, f.lblProfes, f.lblAct})
     l->setCaption(QString());
   f.lblNote->setCaption(QString());

@@ -15,18 +15,12 @@
 #include "registration/numbersstore.h"
 #include "sickleave/forms/blhooks.h"
 #include "sickleave/forms/blroutines.h"
+#include "sickleave/forms/entryboxes.h"
 #include "sickleave/forms/frmBList2014Osiguren.h"
 #include "sickleave/forms/frmNotes.h"
 #include "sickleave/forms/frmTarvelist2014.h"
 
 namespace {
-
-QString charAt(const QString& s, int i) { return i < s.size() ? s.mid(i, 1) : QString(); }
-
-void spreadOver(const ControlArray<TextBox>& row, const QString& s) {
-  for (int i = 0; i < row.count(); ++i)
-    if (row[i]) row[i]->setText(charAt(s, i));
-}
 
 // The correction form's menu item, when that form is loaded (correction mode).
 MenuItem* correctionMenu(const char* name) {
@@ -61,7 +55,7 @@ void frmTarvelist2014::Form_Load() {
     if (BLMode != 2) {
       LoadFirst();
     } else if (!YovraNum.isEmpty()) {
-      spreadOver(txtKelv, YovraNum);
+      SpreadOverRow(txtKelv, YovraNum);
     }
     if (BLMode == 1 || BLMode == 2) {
       lblIzdavane->setVisible(true);
@@ -82,7 +76,7 @@ void frmTarvelist2014::Open(const QString& nextNum, int diapNum) {
   if (pendingSet_) {
     // The form was loaded already: it takes the number now.
     f.takePendingNumber();
-    if (!nextNum.isEmpty()) spreadOver(f.txtKelv, nextNum);
+    if (!nextNum.isEmpty()) SpreadOverRow(f.txtKelv, nextNum);
   }
   f.Show();
   // The form opens at the frame's top left corner (the correction screen places it itself).
@@ -101,23 +95,23 @@ void frmTarvelist2014::LoadFirst() {
   int stage = 0;
   try {
     stage = 1;
-    if (BLMode != 2 && !YovraNum.isEmpty()) spreadOver(txtKelv, YovraNum);
+    if (BLMode != 2 && !YovraNum.isEmpty()) SpreadOverRow(txtKelv, YovraNum);
     stage = 2;
-    for (int i = 0; i < 10; ++i) txtBolnicaNom[i]->setText(charAt(ClientMedInsRegNumber, i));
+    for (int i = 0; i < 10; ++i) txtBolnicaNom[i]->setText(CharAt(ClientMedInsRegNumber, i));
     stage = 3;
     txtBolnicaIme->setText(HospNames.trimmed());
     stage = 4;
     if (FlagLekarLKK == 1) {
       chkLekar->setValue(1);
-      for (int i = 0; i < 10; ++i) txtLekar1[i]->setText(charAt(ClientUIN, i));
+      for (int i = 0; i < 10; ++i) txtLekar1[i]->setText(CharAt(ClientUIN, i));
       txtLekarFam1->setText(ClientNames_Family);
     }
     if (FlagLekarLKK == 2) {
       chkLKK->setValue(1);
       for (int i = 0; i < 10; ++i) {
-        txtLekar1[i]->setText(charAt(ClientUIN, i));
-        txtLekar2[i]->setText(charAt(ClientUIN1, i));
-        txtLekar3[i]->setText(charAt(ClientUIN2, i));
+        txtLekar1[i]->setText(CharAt(ClientUIN, i));
+        txtLekar2[i]->setText(CharAt(ClientUIN1, i));
+        txtLekar3[i]->setText(CharAt(ClientUIN2, i));
       }
       txtLekarFam1->setText(ClientNames_Family);
       txtLekarFam2->setText(ClientNames1_Family);

@@ -13,7 +13,9 @@
 #include "platform/core/msgbox.h"
 #include "platform/ui/app.h"
 #include "sickleave/forms/blhooks.h"
+#include "sickleave/forms/blnullrows.h"
 #include "sickleave/forms/blroutines.h"
+#include "sickleave/forms/entryboxes.h"
 #include "sickleave/forms/entrylayout.h"
 
 namespace {
@@ -33,15 +35,6 @@ bool isDigitKey(int code) { return (code >= 48 && code <= 57) || (code >= 96 && 
 
 void focusBox(const ControlArray<TextBox>& row, int i) {
   if (TextBox* b = row[i]) b->setFocus();
-}
-
-// Character i of a text, or the empty text beyond its end.
-QString charAt(const QString& s, int i) { return i < s.size() ? s.mid(i, 1) : QString(); }
-
-// Writes a text into a row of boxes, one character per box; boxes beyond its end are emptied.
-void spread(const ControlArray<TextBox>& row, const QString& s) {
-  for (int i = 0; i < row.count(); ++i)
-    if (row[i]) row[i]->setText(charAt(s, i));
 }
 
 // The numeric value of the leading number of a text, as typed numbers are read
@@ -255,22 +248,14 @@ void frmTarvelist2014::wireRows() {
 
   // Rows that select a box's content on entry, so the next character replaces it.
   for (auto* row : {&txtKelv, &txtEGN, &txtBolnicaNom, &txtEGNBolen, &txtStartSick, &txtStartWork1, &txtSickDays})
-    row->GotFocus = [](int) { SendKeys(QStringLiteral("{Home}+{End}")); };
+    row->GotFocus = [](int) { BLNullRows::SelectOnEntry(); };
 
   // Digit rows: a digit or a point moves on, Backspace back, arrows on release.
   for (auto* row : {&txtEGN, &txtBolnicaNom, &txtEGNBolen, &txtStartSick, &txtStartWork1, &txtSickDays,
                     &txtSickReason, &txtDataTermin, &txtDataDelivery, &txtDataPregled, &txtDataLKK, &txtDataTELK,
                     &txtDataIzdaden}) {
-    row->KeyPress = [row](int i, int& k) {
-      double action = 0;
-      k = KeyDigitBox(k, action);
-      if ((action == 9 || action == 1) && i < row->ubound()) focusBox(*row, i + 1);
-      if (action == 2 && i > 0) focusBox(*row, i - 1);
-    };
-    row->KeyUp = [row](int i, int& code, int) {
-      if (code == kVkLeft && i > 0) focusBox(*row, i - 1);
-      if (code == kVkRight && i < row->ubound()) focusBox(*row, i + 1);
-    };
+    row->KeyPress = [row](int i, int& k) { BLNullRows::DigitKeyPress(*row, i, k); };
+    row->KeyUp = [row](int i, int& code, int) { BLNullRows::DigitKeyUp(*row, i, code); };
   }
   // The period, the days in words and the reason do further work after the arrows.
   txtStartSick.KeyUp = [this](int i, int& c, int s) { txtStartSick_KeyUp(i, c, s); };
@@ -303,7 +288,7 @@ void frmTarvelist2014::wireFreeText() {
                      txtBolenIme2, txtBolenIme3, txtLKKNom, txtTELKNom, txtLekarFam1, txtLekarFam2, txtLekarFam3})
     b->KeyPress = [](int& k) { k = KeyEnterTab(k); };
   txtNotice->KeyPress = [this](int& k) { txtNotice_KeyPress(k); };
-  txtBolnicaVid->GotFocus = [] { SendKeys(QStringLiteral("{Home}+{End}")); };
+  txtBolnicaVid->GotFocus = [] { BLNullRows::SelectOnEntry(); };
   for (TextBox* b : {txtNomAmbList, txtIstoiria, txtBolnicaIme, txtBolnicaVid, txtLekarIme1, txtLekarIme3, txtLKKVid,
                      txtKlinika, txtBolNasMiasto, txtBolAddress, txtDiagMKBtxt, txtSickReasonTXT, txtSickDaysWords,
                      txtBolenIme1, txtBolenIme2, txtBolenIme3, txtLKKNom, txtTELKNom, txtLekarFam1, txtLekarFam2,
@@ -419,35 +404,30 @@ void frmTarvelist2014::txtNotice_KeyPress(int& keyAscii) {
 void frmTarvelist2014::Command4_KeyPress(int& keyAscii) { keyAscii = KeyEnterOnly(keyAscii); }
 
 namespace {
-// The arrow moves of a digit row on key release.
-void arrowMoves(const ControlArray<TextBox>& row, int i, int code) {
-  if (code == kVkLeft && i > 0) focusBox(row, i - 1);
-  if (code == kVkRight && i < row.ubound()) focusBox(row, i + 1);
-}
 bool movesOnly(int code) {
   return code == kVkDelete || code == kVkHome || code == kVkEnd || code == kVkLeft || code == kVkRight;
 }
 }  // namespace
 
 void frmTarvelist2014::txtStartSick_KeyUp(int index, int& keyCode, int) {
-  arrowMoves(txtStartSick, index, keyCode);
+  BLNullRows::DigitKeyUp(txtStartSick, index, keyCode);
   if (!movesOnly(keyCode)) ComputePeriod();
 }
 
 void frmTarvelist2014::txtStartWork1_KeyUp(int index, int& keyCode, int) {
-  arrowMoves(txtStartWork1, index, keyCode);
+  BLNullRows::DigitKeyUp(txtStartWork1, index, keyCode);
   if (!movesOnly(keyCode)) ComputePeriod();
 }
 
 void frmTarvelist2014::txtSickDays_KeyUp(int index, int& keyCode, int) {
-  arrowMoves(txtSickDays, index, keyCode);
+  BLNullRows::DigitKeyUp(txtSickDays, index, keyCode);
   WriteDaysInWords();
 }
 
 void frmTarvelist2014::txtSickDays_LostFocus(int) { WriteDaysInWords(); }
 
 void frmTarvelist2014::txtSickReason_KeyUp(int index, int& keyCode, int) {
-  arrowMoves(txtSickReason, index, keyCode);
+  BLNullRows::DigitKeyUp(txtSickReason, index, keyCode);
   if (!movesOnly(keyCode)) LookUpReason(false);
 }
 
@@ -470,7 +450,7 @@ void frmTarvelist2014::ComputePeriod() {
     // Three day boxes cannot hold the count: cutting it would issue a wrong
     // period, so the count is refused and nothing stale stays in the boxes.
     // The user is told once, not again at every key while mending the dates.
-    spread(txtSickDays, QString());
+    SpreadOverRow(txtSickDays, QString());
     txtSickDaysWords->setText(QString());
     if (!periodRefused_) {
       periodRefused_ = true;
@@ -482,7 +462,7 @@ void frmTarvelist2014::ComputePeriod() {
     return;
   }
   periodRefused_ = false;
-  spread(txtSickDays, QString::number(days));
+  SpreadOverRow(txtSickDays, QString::number(days));
   WriteDaysInWords();
 }
 
@@ -518,7 +498,7 @@ void frmTarvelist2014::cboMKBE_Click() {
   const QString text = cboMKBE->Text().trimmed();
   const int sep = text.indexOf(QLatin1String("::"));
   if (sep < 0) return;  // not a diagnosis line
-  spread(txtDiagMKB, text.left(sep).left(5));
+  SpreadOverRow(txtDiagMKB, text.left(sep).left(5));
   txtDiagMKBtxt->setText(text.mid(sep + 2).trimmed());
 }
 
@@ -526,8 +506,8 @@ void frmTarvelist2014::cboReasonE_Click() {
   const int i = cboReasonE->ListIndex();
   if (i < 0) return;
   const QString code = QString::number(cboReasonE->ItemData(i));
-  txtSickReason[0]->setText(charAt(code, 0));
-  txtSickReason[1]->setText(charAt(code, 1));
+  txtSickReason[0]->setText(CharAt(code, 0));
+  txtSickReason[1]->setText(CharAt(code, 1));
   txtSickReasonTXT->setText(cboReasonE->List(i));
 }
 
@@ -539,42 +519,42 @@ void frmTarvelist2014::cboMama_Click() { lblMama->setCaption(cboMama->Text()); }
 void frmTarvelist2014::withdrawIssue() { mnuGo->setEnabled(false); }
 
 void frmTarvelist2014::option1_Click() {
-  if (option1->Value() == 1) option2->setValue(0);
+  BLNullRows::PairClick(option1, option2);
   withdrawIssue();
 }
 void frmTarvelist2014::option2_Click() {
-  if (option2->Value() == 1) option1->setValue(0);
+  BLNullRows::PairClick(option2, option1);
   withdrawIssue();
 }
 void frmTarvelist2014::chkM_Click() {
-  if (chkM->Value() == 1) chkF->setValue(0);
+  BLNullRows::PairClick(chkM, chkF);
   withdrawIssue();
 }
 void frmTarvelist2014::chkF_Click() {
-  if (chkF->Value() == 1) chkM->setValue(0);
+  BLNullRows::PairClick(chkF, chkM);
   withdrawIssue();
 }
 // The kind of the insured person's identifier withdraws nothing.
 void frmTarvelist2014::chkEGN_Click() {
-  if (chkEGN->Value() == 1) chkLNCH->setValue(0);
+  BLNullRows::PairClick(chkEGN, chkLNCH);
 }
 void frmTarvelist2014::chkLNCH_Click() {
-  if (chkLNCH->Value() == 1) chkEGN->setValue(0);
+  BLNullRows::PairClick(chkLNCH, chkEGN);
 }
 void frmTarvelist2014::chkEGN0_Click() {
-  if (chkEGN0->Value() == 1) chkLNC->setValue(0);
+  BLNullRows::PairClick(chkEGN0, chkLNC);
   withdrawIssue();
 }
 void frmTarvelist2014::chkLNC_Click() {
-  if (chkLNC->Value() == 1) chkEGN0->setValue(0);
+  BLNullRows::PairClick(chkLNC, chkEGN0);
   withdrawIssue();
 }
 void frmTarvelist2014::chkLekar_Click() {
-  if (chkLekar->Value() == 1) chkLKK->setValue(0);
+  BLNullRows::PairClick(chkLekar, chkLKK);
   withdrawIssue();
 }
 void frmTarvelist2014::chkLKK_Click() {
-  if (chkLKK->Value() == 1) chkLekar->setValue(0);
+  BLNullRows::PairClick(chkLKK, chkLekar);
   withdrawIssue();
   const bool lkk = chkLKK->Value() == 1;
   Label41->setVisible(lkk);
