@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "entryfixture.h"
+#include "sickleave/forms/frmBLNull.h"
 
 namespace {
 
@@ -110,6 +111,21 @@ TEST_F(FieldTest, ChangesWithdrawIssueAndPrintAsTheyShould) {
     EXPECT_EQ(f.mnuGo->enabled(), c.issueAfter) << c.what;
     EXPECT_EQ(f.mnuPrint->enabled(), c.printAfter) << c.what;
   }
+}
+
+TEST_F(FieldTest, InCorrectionModeTheCorrectionFormsCommandsAreWithdrawnToo) {
+  BLMode = 2;
+  frmTarvelist2014::Open(QStringLiteral("E20260000123"), 1);
+  frmTarvelist2014& f = frmTarvelist2014::instance();
+  Form& corr = frmBLNull::instance();
+  for (const char* name : {"mnuGo", "mnuPrint"}) corr.menu(QString::fromLatin1(name))->setEnabled(true);
+  allowIssueAndPrint(f);
+  f.chkM->setValue(1);  // a tick withdraws only this form's "Издаване"
+  EXPECT_TRUE(corr.menu(QStringLiteral("mnuGo"))->enabled());
+  f.txtEGN[2]->setText(QStringLiteral("4"));
+  EXPECT_FALSE(corr.menu(QStringLiteral("mnuGo"))->enabled());
+  EXPECT_FALSE(corr.menu(QStringLiteral("mnuPrint"))->enabled());
+  EXPECT_FALSE(f.mnuPrint->enabled());
 }
 
 TEST_F(FieldTest, TypingAKeyWithdrawsIssue) {

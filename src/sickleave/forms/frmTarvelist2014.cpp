@@ -27,9 +27,9 @@ const char* const kNumberAllowed = "E~P~0~1~2~3~4~5~6~7~8~9~";
 const char* const kICDAllowed = "*~A~B~C~D~E~F~G~H~I~J~K~L~M~N~O~P~Q~R~S~T~U~V~W~X~Y~Z~0~1~2~3~4~5~6~7~8~9~.~";
 const char* const kNoticeAllowed = "I~X~V~.~-~ ~;~/~:~1~2~3~4~5~6~7~8~9~0~,~?~%";
 
-// Tick boxes take no typed character, Enter moves on; the space bar still
-// toggles them, so it is let through to the box.
-int KeyTickBox(int keyAscii) { return keyAscii == ' ' ? keyAscii : KeyEnterOnly(keyAscii); }
+// Tick boxes and buttons take no typed character and Enter moves on; the
+// space bar still toggles or presses them, so it is let through.
+int KeyEnterOnlyKeepSpace(int keyAscii) { return keyAscii == ' ' ? keyAscii : KeyEnterOnly(keyAscii); }
 
 bool isDigitKey(int code) { return (code >= 48 && code <= 57) || (code >= 96 && code <= 105); }
 
@@ -325,8 +325,8 @@ void frmTarvelist2014::wirePairs() {
   optLkkVid.Click = [this](int i) { optLkkVid_Click(i); };
   // Enter moves on from these tick boxes; typed characters do not reach them.
   for (CheckBox* c : {option1, option2, chkM, chkEGN, chkLekar, chkLKK})
-    c->KeyPress = [](int& k) { k = KeyTickBox(k); };
-  chkSickMode.KeyPress = [](int, int& k) { k = KeyTickBox(k); };
+    c->KeyPress = [](int& k) { k = KeyEnterOnlyKeepSpace(k); };
+  chkSickMode.KeyPress = [](int, int& k) { k = KeyEnterOnlyKeepSpace(k); };
 }
 
 // ---------------------------------------------------------------------------
@@ -401,7 +401,7 @@ void frmTarvelist2014::txtNotice_KeyPress(int& keyAscii) {
   keyAscii = KeyCyrAllowed(keyAscii, QString::fromLatin1(kNoticeAllowed));
 }
 
-void frmTarvelist2014::Command4_KeyPress(int& keyAscii) { keyAscii = KeyEnterOnly(keyAscii); }
+void frmTarvelist2014::Command4_KeyPress(int& keyAscii) { keyAscii = KeyEnterOnlyKeepSpace(keyAscii); }
 
 namespace {
 bool movesOnly(int code) {
