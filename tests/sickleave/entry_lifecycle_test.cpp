@@ -333,6 +333,19 @@ TEST_F(LifeTest, ClearingKeepsTheICDListAndRestoresTheLayout) {
   EXPECT_TRUE(f.txtEGN[3]->enabled());
 }
 
+TEST_F(LifeTest, TheSignersStayInSightWhenTheSummaryGrows) {
+  frmTarvelist2014& f = open();
+  frmBList2014Osiguren::instance().cmdOK_Click();  // "Приеми" enlarges the summary and the window
+  QApplication::processEvents();
+  ASSERT_EQ(f.frameEGN->height(), 2280);
+  const QPoint bottom = f.Frame12->mapTo(f.client(), QPoint(0, f.Frame12->QWidget::height()));
+  EXPECT_LE(bottom.y(), f.client()->height());
+  ClearFormBL();
+  QApplication::processEvents();
+  const QPoint bottom2 = f.frameMed->mapTo(f.client(), QPoint(0, f.frameMed->QWidget::height()));
+  EXPECT_LE(bottom2.y(), f.client()->height()) << "the design layout is whole again";
+}
+
 TEST_F(LifeTest, MainMenuOpenersShowTheWorkWindows) {
   InstallSickLeaveMenuHooks();
   BLMode = 1;

@@ -2,7 +2,8 @@
 
 // The entry form follows the official paper form from top to bottom: the
 // number, the institution block, the insured person's summary and the medical
-// block. Positions are twips relative to the container; the order of the table
+// block. The medical block keeps a strip free at its bottom: when the insured
+// person's summary grows, the window's new height leaves out that much of it. Positions are twips relative to the container; the order of the table
 // is the tab order (frames first, since they hold the controls).
 namespace {
 
@@ -60,13 +61,13 @@ std::vector<ControlSpec> makeLayout() {
   t.frame("frameKelv", "", 60, 620, 11760, 500);
   t.frame("frameBolnica", "", 60, 1180, 11760, 3480);
   t.frame("frameEGN", "", 60, 4760, 11760, 900);
-  t.frame("frameMed", "", 60, 5760, 11760, 8520);
+  t.frame("frameMed", "", 60, 5760, 11760, 8700);
   t.frame("Frame2", "", 6120, 70, 3100, 400, "frameBolnica");
   t.frame("Frame10", "", 9380, 70, 1900, 400, "frameBolnica");
   t.frame("Frame3", "", 120, 500, 1560, 400, "frameBolnica");
   t.frame("Frame11", "", 120, 4760, 1560, 400, "frameMed");
-  t.frame("Frame7", "", 120, 6880, 3300, 400, "frameMed");
-  t.frame("Frame12", "", 120, 7330, 11520, 1110, "frameMed");
+  t.frame("Frame7", "", 120, 6600, 3300, 400, "frameMed");
+  t.frame("Frame12", "", 120, 7010, 11520, 1060, "frameMed");
 
   // ---- Header ----
   t.label("lblTitle", -1, "БОЛНИЧЕН ЛИСТ ЗА ВРЕМЕННА НЕРАБОТОСПОСОБНОСТ", 120, 330, 6600, "", 260);
@@ -181,21 +182,21 @@ std::vector<ControlSpec> makeLayout() {
   t.check("chkLNCH", -1, "ЛНЧ", 820, 110, 680, "Frame3");
   t.check("chkF", -1, "Жена", 960, 110, 880, "Frame10");
   t.check("option2", -1, "Продължение", 1360, 110, 1700, "Frame2");
-  t.label("Label45", -1, "2.", 90, 480, 300, "Frame12");
-  t.label("Label46", -1, "фамилия", 420, 480, 800, "Frame12");
-  t.text("txtLekarFam2", 1230, 450, 4500, "Frame12");
-  t.label("Label47", -1, "УИН", 5900, 480, 450, "Frame12");
-  t.boxes("txtLekar2", 10, 6400, 450, "Frame12");
-  t.label("Label48", -1, "3.", 90, 810, 300, "Frame12");
-  t.label("Label49", -1, "фамилия", 420, 810, 800, "Frame12");
-  t.text("txtLekarFam3", 1230, 780, 4500, "Frame12");
-  t.label("Label50", -1, "УИН", 5900, 810, 450, "Frame12");
-  t.boxes("txtLekar3", 10, 6400, 780, "Frame12");
-  t.label("Label52", -1, "Издаден на:", 7860, 6950, 1200, "frameMed");
-  t.date("txtDataIzdaden", 9070, 6920, "frameMed");
+  t.label("Label45", -1, "2.", 90, 460, 300, "Frame12");
+  t.label("Label46", -1, "фамилия", 420, 460, 800, "Frame12");
+  t.text("txtLekarFam2", 1230, 430, 4500, "Frame12");
+  t.label("Label47", -1, "УИН", 5900, 460, 450, "Frame12");
+  t.boxes("txtLekar2", 10, 6400, 430, "Frame12");
+  t.label("Label48", -1, "3.", 90, 770, 300, "Frame12");
+  t.label("Label49", -1, "фамилия", 420, 770, 800, "Frame12");
+  t.text("txtLekarFam3", 1230, 740, 4500, "Frame12");
+  t.label("Label50", -1, "УИН", 5900, 770, 450, "Frame12");
+  t.boxes("txtLekar3", 10, 6400, 740, "Frame12");
+  t.label("Label52", -1, "Издаден на:", 7860, 6670, 1200, "frameMed");
+  t.date("txtDataIzdaden", 9070, 6640, "frameMed");
   t.check("chkLKK", -1, "Членове на ЛКК", 1100, 110, 2100, "Frame7");
-  t.option("optLkkVid", 0, "Обща", 3600, 6960, 900, "frameMed");
-  t.option("optLkkVid", 1, "Специал.", 4550, 6960, 1200, "frameMed");
+  t.option("optLkkVid", 0, "Обща", 3600, 6680, 900, "frameMed");
+  t.option("optLkkVid", 1, "Специал.", 4550, 6680, 1200, "frameMed");
   t.check("chkLNC", -1, "ЛНЧ", 820, 110, 680, "Frame11");
   t.check("chkEGN0", -1, "ЕГН", 90, 110, 680, "Frame11");
   t.combo("cboReasonE", 3180, 1170, 8470, "frameMed");
