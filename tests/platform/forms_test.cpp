@@ -189,6 +189,10 @@ TEST_F(FormsTest, NewArrayElementCopiesTheFirstAndSharesItsHandlers) {
   b->setFocus();
   typeKey(Qt::Key_A, QStringLiteral("a"));
   EXPECT_EQ(b->Text(), QString()) << "the shared handler filtered the key";
+
+  OptionButton* o = f.loadElement(f.optKind, 2);
+  EXPECT_EQ(o->Caption(), QStringLiteral("Обща")) << "the caption is copied";
+  EXPECT_EQ(o->widget()->parentWidget(), f.Frame1->widget());
 }
 
 TEST_F(FormsTest, RowOfOneCharacterBoxesTypedWithRealKeys) {

@@ -116,8 +116,8 @@ class Form : public QWidget {
         if (auto* t = dynamic_cast<T*>(c)) array.put(c->index(), t);
     Q_ASSERT_X(array.count() > 0, name, "control array not in the layout");
   }
-  // Loads a new element of a control array as a copy of element 0 (same
-  // parent, size, caption, visibility hidden as new elements start hidden).
+  // Loads a new element of a control array as a copy of element 0: same
+  // container, place, size, caption and colour; a new element starts hidden.
   template <class T>
   T* loadElement(ControlArray<T>& array, int index);
 
@@ -176,7 +176,10 @@ T* Form::loadElement(ControlArray<T>& array, int index) {
   T* first = array[0];
   Q_ASSERT(first);
   QWidget* parent = first->QWidget::parentWidget();
-  auto* c = dynamic_cast<T*>(addControl(first->kind(), first->name(), index, QString(), first->left(),
+  const char* captionProperty = first->kind() == Kind::Frame ? "title" : "text";
+  const QString caption =
+      first->kind() == Kind::TextBox ? QString() : first->widget()->property(captionProperty).toString();
+  auto* c = dynamic_cast<T*>(addControl(first->kind(), first->name(), index, caption, first->left(),
                                         first->top(), first->width(), first->height(), parent));
   c->setBackColor(first->backColor());
   c->setVisible(false);
