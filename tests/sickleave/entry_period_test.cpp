@@ -123,7 +123,9 @@ TEST_F(PeriodTest, ATypedReasonCodeChoosesItsEntry) {
     focusOn(f.txtNomAmbList);
     EXPECT_EQ(row(f.txtSickReason), QString::fromLatin1(c.boxes)) << c.typed;
     EXPECT_EQ(f.cboReasonE->ListIndex(), c.listIndex) << c.typed;
-    if (c.listIndex < 0) EXPECT_EQ(f.txtSickReasonTXT->Text(), QString()) << c.typed;
+    if (c.listIndex < 0) {
+      EXPECT_EQ(f.txtSickReasonTXT->Text(), QString()) << c.typed;
+    }
     frmTarvelist2014::unload();
     QApplication::processEvents();
   }
