@@ -1,5 +1,7 @@
 // The entry form as a whole: its load and presets, the checks, issuing,
 // printing, a new sick leave, the hand-off to its dialogs and the main menu's openers.
+#include <algorithm>
+
 #include "common/core/lists.h"
 #include "platform/ui/printing.h"
 #include "registration/menuhooks.h"
@@ -147,6 +149,12 @@ TEST_F(LifeTest, IssuingStoredForLaterShowsPrint) {
   EXPECT_TRUE(f.Command1->visible());
   EXPECT_EQ(f.backColor(), QColor(255, 224, 192));
   EXPECT_EQ(f.lblImena->left(), 2280);
+  // The long texts that wrapped on paper are boxes again, with nothing left over them.
+  EXPECT_TRUE(f.txtBolnicaVid->isVisible());
+  EXPECT_EQ(f.frameBolnica->findChildren<QLabel*>().size(),
+            qsizetype(std::count_if(f.Controls().begin(), f.Controls().end(), [&](Control* c) {
+              return c->kind() == Kind::Label && c->widget()->parentWidget() == f.frameBolnica;
+            })));
 }
 
 TEST_F(LifeTest, IssuingCancelledReturnsToEditing) {

@@ -1,5 +1,9 @@
 #include "sickleave/forms/blroutines.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <vector>
+
 #include "common/core/shared.h"
 #include "common/ui/formlooks.h"
 #include "common/ui/loaders.h"
@@ -63,6 +67,47 @@ void setInputsEnabled(Form& form, bool enabled, bool withOptions) {
 Form* correctionForm() { return BLMode == 2 ? Forms::find(QStringLiteral("frmBLNull")) : nullptr; }
 
 const ScreenLook kEntryLook{kLightOrange, kLightOrange, kWhite, kLightOrange};
+
+// On paper the long texts wrap inside their box as on the printed form: for
+// the print each such box gives way to a label with its text, in a font small
+// enough for the whole text to fit. The boxes come back when it goes.
+class WrappedOnPaper {
+ public:
+  explicit WrappedOnPaper(frmTarvelist2014& f) {
+    for (TextBox* b : {f.txtBolnicaIme, f.txtBolnicaVid, f.txtLekarIme1, f.txtLekarIme3, f.txtLKKVid, f.txtKlinika,
+                       f.txtBolNasMiasto, f.txtBolAddress, f.txtDiagMKBtxt, f.txtSickReasonTXT}) {
+      if (!b->isVisible()) continue;
+      auto* l = new QLabel(b->text(), b->parentWidget());
+      l->setGeometry(b->geometry());
+      l->setWordWrap(true);
+      l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      l->setContentsMargins(2, 0, 2, 0);
+      l->setFont(fittingFont(b->font(), l->text(), b->geometry().size() - QSize(4, 0)));
+      l->show();
+      b->QWidget::hide();
+      shown_.push_back({b, l});
+    }
+  }
+  ~WrappedOnPaper() {
+    for (auto& [box, label] : shown_) {
+      delete label;
+      box->QWidget::show();
+    }
+  }
+  WrappedOnPaper(const WrappedOnPaper&) = delete;
+  WrappedOnPaper& operator=(const WrappedOnPaper&) = delete;
+
+ private:
+  static QFont fittingFont(QFont font, const QString& text, const QSize& room) {
+    for (int px = font.pixelSize() > 0 ? font.pixelSize() : 11; px > 6; --px) {
+      font.setPixelSize(px);
+      const QRect need = QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
+      if (need.height() <= room.height()) break;
+    }
+    return font;
+  }
+  std::vector<std::pair<TextBox*, QLabel*>> shown_;
+};
 
 }  // namespace
 
@@ -132,7 +177,11 @@ bool PrintFormBL() {
   f.lblNote->setVisible(true);
 
   QString error;
-  const bool ok = PrintWindowPicture(&f, &error);
+  bool ok = false;
+  {
+    WrappedOnPaper wrapped(f);
+    ok = PrintWindowPicture(&f, &error);
+  }
 
   ApplyEntryScreenLook(f);
   f.lblImena->setLeft(2280);
