@@ -3,12 +3,8 @@
 
 // The frame window that holds the program's child windows: the registration
 // window, the work forms, the ranges window and the print views.
-class frmBigForm : public MdiFrame {
-  Q_OBJECT
+class frmBigForm : public FormBase<frmBigForm, MdiFrame> {
  public:
-  static frmBigForm& instance();
-  static bool isLoaded();
-  static void unload();
   frmBigForm();
 
   // When the frame goes after the entry form has been open, the main menu comes back.

@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         AgeCase{"80133212340", "2024-05-10", true, ""},
         // An ЛНЧ (kind "2") or no kind: the boxes are left as they are.
         AgeCase{"80052012342", "2024-05-10", false, ""},
-        AgeCase{"", "2024-05-10", false, ""}));
+        AgeCase{"", "2024-05-10", false, ""}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace

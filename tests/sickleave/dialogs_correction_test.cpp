@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"P20240000001", false, "Грешна серия на БЛ!"},
                       NumberCase{"X2024A000001", false, "Грешна серия на БЛ!"},
                       NumberCase{"E2024A000001", false, "Грешен номер на болничен лист!"},
-                      NumberCase{"E20240000001", true, "БЛ с номер E20240000001 е вече анулиран."}));
+                      NumberCase{"E20240000001", true, "БЛ с номер E20240000001 е вече анулиран."}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(CorrectionTest, NumberCheckAsksForAnyInsuredPerson) {
   typeNumber(QStringLiteral("e20240000001"));
@@ -147,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"1234567890", 2, "1Файлът е повреден.", false, false, "Файлът е повреден.", true},
         SearchCase{"1234567890", 1, "0", true, false, "БЛ с номер E20240000001 е вече анулиран.", false},
         SearchCase{"1234", 1, "0", false, true, "БЛ с номер E20240000001 е вече анулиран.", false},
-        SearchCase{"1234567890", 1, "0", false, false, "", true}));
+        SearchCase{"1234567890", 1, "0", false, false, "", true}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(CorrectionTest, SearchPassesTheKeysAndMakesRoomForTheSummary) {
   typeCase(QStringLiteral("E20240000001"), QStringLiteral("1234567890"), QStringLiteral("8005201234"), 2);

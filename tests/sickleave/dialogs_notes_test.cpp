@@ -101,7 +101,8 @@ TEST_P(NotesStrings, AcceptTakesTheTickedRows) {
 
 INSTANTIATE_TEST_SUITE_P(TickSets, NotesStrings,
                          ::testing::Values(TickCase{{0, 6, 17}, "1;7;18"}, TickCase{{}, ""}, TickCase{{20}, "21"},
-                                           TickCase{{1, 2, 3, 19}, "2;3;4;20"}));
+                                           TickCase{{1, 2, 3, 19}, "2;3;4;20"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(NotesDialogTest, NothingTickedEmptiesTheNotesBox) {
   frmTarvelist2014::instance().txtNote->setText(QStringLiteral("стари бележки"));

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CorrectionCase{"E2024000000X", "", "", "Грешен номер на болничен лист за анулиране!"},
                       CorrectionCase{"E2024000000", "", "", "Грешен номер на болничен лист за анулиране!"},
                       CorrectionCase{"E20240000001", "123456789", "", "Непълен рег. номер на леч. заведение."},
-                      CorrectionCase{"E20240000001", "1234567890", "  ", "Не е въведена причина за анулиране на БЛ."}));
+                      CorrectionCase{"E20240000001", "1234567890", "  ", "Не е въведена причина за анулиране на БЛ."}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(SickLeaveNumber, SeriesLetterInLatin) {
   EXPECT_EQ(LatinSickLeaveNumber(QStringLiteral("Р20240000001")), QStringLiteral("P20240000001"));

@@ -201,10 +201,11 @@ void forgetForm(Form* f);
 }  // namespace Forms
 
 // One instance per window class: T::instance() loads it on first touch.
-template <class T>
-class FormBase : public Form {
+// Base is Form, or MdiFrame for the frame window.
+template <class T, class Base = Form>
+class FormBase : public Base {
  public:
-  using Form::Form;
+  using Base::Base;
   static T& instance() {
     if (!inst_) {
       inst_ = new T();

@@ -59,16 +59,7 @@ frmBLNull::frmBLNull() : FormBase(QStringLiteral("frmBLNull")) {
   control<Label>(QStringLiteral("Label3"))->setWordWrap(true);
   Command1->setToolTip(Utf("За пренасяне на Рег.№ от Регистрацията."));
 
-  mnuKelv = addMenu(QStringLiteral("mnuKelv"), Utf("Болничен лист"));
-  mnuCheck = addMenu(QStringLiteral("mnuCheck"), Utf("Проверка"), mnuKelv);
-  mnuCheckZKF = addMenu(QStringLiteral("mnuCheckZKF"), Utf("Предварителен контрол"), mnuKelv);
-  mnuGo = addMenu(QStringLiteral("mnuGo"), Utf("Издаване"), mnuKelv);
-  mnuPrint = addMenu(QStringLiteral("mnuPrint"), Utf("Печат"), mnuKelv);
-  mnuNewKelv = addMenu(QStringLiteral("mnuNewKelv"), Utf("Нов БЛ"), mnuKelv);
-  mnuMenu = addMenu(QStringLiteral("mnuMenu"), Utf("Назад"), mnuKelv);
-  mnuExit = addMenu(QStringLiteral("mnuExit"), Utf("Изход"), mnuKelv);
-  mnuPrint->setVisible(false);
-  mnuPrint->setEnabled(false);
+  BuildBLMenu(*this, Utf("Предварителен контрол"));
 
   txtKelv.GotFocus = [this](int i) { txtKelv_GotFocus(i); };
   txtKelv.LostFocus = [this](int i) { txtKelv_LostFocus(i); };
@@ -79,13 +70,6 @@ frmBLNull::frmBLNull() : FormBase(QStringLiteral("frmBLNull")) {
   txtBolnicaNom.Change = [this](int) { WithdrawIssue(); };
   txtEGN.Change = [this](int) { WithdrawIssue(); };
   txtReasonDel->Change = [this] { WithdrawIssue(); };
-  mnuCheck->Click = [this] { mnuCheck_Click(); };
-  mnuCheckZKF->Click = [this] { mnuCheckZKF_Click(); };
-  mnuGo->Click = [this] { mnuGo_Click(); };
-  mnuPrint->Click = [this] { mnuPrint_Click(); };
-  mnuNewKelv->Click = [this] { mnuNewKelv_Click(); };
-  mnuMenu->Click = [this] { mnuMenu_Click(); };
-  mnuExit->Click = [this] { mnuExit_Click(); };
 }
 
 void frmBLNull::Form_Load() {

@@ -4,8 +4,9 @@
 // holds the new sick leave. The formal control, the store writer and the
 // portal request read txtKelv, txtBolnicaNom and txtReasonDel in correction mode.
 #include "platform/ui/form.h"
+#include "sickleave/forms/blmenu.h"
 
-class frmBLNull : public FormBase<frmBLNull> {
+class frmBLNull : public FormBase<frmBLNull>, public BLMenu {
  public:
   frmBLNull();
 
@@ -22,14 +23,6 @@ class frmBLNull : public FormBase<frmBLNull> {
   CommandButton* Command1 = nullptr;  // "V"
   CommandButton* Command2 = nullptr;  // "Търсене на БЛ"
 
-  MenuItem* mnuKelv = nullptr;
-  MenuItem* mnuCheck = nullptr;
-  MenuItem* mnuCheckZKF = nullptr;
-  MenuItem* mnuGo = nullptr;
-  MenuItem* mnuPrint = nullptr;
-  MenuItem* mnuNewKelv = nullptr;
-  MenuItem* mnuMenu = nullptr;
-  MenuItem* mnuExit = nullptr;
 
   void Form_Load() override;
   void txtKelv_GotFocus(int index);

@@ -206,24 +206,7 @@ frmTarvelist2014::frmTarvelist2014() : FormBase<frmTarvelist2014>(QStringLiteral
   lblMama->setVisible(true);
   lblMama->lower();  // it lies under the kinship combo and stands in for it on paper
 
-  // Menu "Болничен лист".
-  mnuKelv = addMenu(QStringLiteral("mnuKelv"), QStringLiteral("Болничен лист"));
-  mnuCheck = addMenu(QStringLiteral("mnuCheck"), QStringLiteral("Проверка"), mnuKelv);
-  mnuCheckZKF = addMenu(QStringLiteral("mnuCheckZKF"), QStringLiteral("Проверка в ЗКФ"), mnuKelv);
-  mnuGo = addMenu(QStringLiteral("mnuGo"), QStringLiteral("Издаване"), mnuKelv);
-  mnuPrint = addMenu(QStringLiteral("mnuPrint"), QStringLiteral("Печат"), mnuKelv);
-  mnuNewKelv = addMenu(QStringLiteral("mnuNewKelv"), QStringLiteral("Нов БЛ"), mnuKelv);
-  mnuMenu = addMenu(QStringLiteral("mnuMenu"), QStringLiteral("Назад"), mnuKelv);
-  mnuExit = addMenu(QStringLiteral("mnuExit"), QStringLiteral("Изход"), mnuKelv);
-  mnuPrint->setVisible(false);
-  mnuPrint->setEnabled(false);
-  mnuCheck->Click = [this] { mnuCheck_Click(); };
-  mnuCheckZKF->Click = [this] { mnuCheckZKF_Click(); };
-  mnuGo->Click = [this] { mnuGo_Click(); };
-  mnuPrint->Click = [this] { mnuPrint_Click(); };
-  mnuNewKelv->Click = [this] { mnuNewKelv_Click(); };
-  mnuMenu->Click = [this] { mnuMenu_Click(); };
-  mnuExit->Click = [this] { mnuExit_Click(); };
+  BuildBLMenu(*this, QStringLiteral("Проверка в ЗКФ"));
 
   ApplyEntryScreenLook(*this);
 

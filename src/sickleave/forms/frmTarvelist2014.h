@@ -5,8 +5,9 @@
 #include <QString>
 
 #include "platform/ui/form.h"
+#include "sickleave/forms/blmenu.h"
 
-class frmTarvelist2014 : public FormBase<frmTarvelist2014> {
+class frmTarvelist2014 : public FormBase<frmTarvelist2014>, public BLMenu {
   Q_OBJECT
  public:
   frmTarvelist2014();
@@ -131,14 +132,6 @@ class frmTarvelist2014 : public FormBase<frmTarvelist2014> {
   CommandButton* Command4 = nullptr;  // "Бележки: ..."
 
   // ---- Menu "Болничен лист" ----
-  MenuItem* mnuKelv = nullptr;
-  MenuItem* mnuCheck = nullptr;     // "Проверка"
-  MenuItem* mnuCheckZKF = nullptr;  // "Проверка в ЗКФ"
-  MenuItem* mnuGo = nullptr;        // "Издаване"
-  MenuItem* mnuPrint = nullptr;     // "Печат"
-  MenuItem* mnuNewKelv = nullptr;   // "Нов БЛ"
-  MenuItem* mnuMenu = nullptr;      // "Назад"
-  MenuItem* mnuExit = nullptr;      // "Изход"
 
   // ---- Event handlers ----
   void Form_Load() override;
