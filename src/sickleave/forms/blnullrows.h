@@ -7,6 +7,19 @@
 
 #include "platform/ui/form.h"
 
+// The controls that the correction and the annulment form share.
+struct BLNullControls {
+  Frame* Frame1 = nullptr;
+  ControlArray<TextBox> txtKelv;        // 12 boxes: series letter, year, sequence
+  ControlArray<TextBox> txtBolnicaNom;  // 10 boxes
+  ControlArray<TextBox> txtEGN;         // 10 boxes
+  TextBox* txtReasonDel = nullptr;
+  CheckBox* chkEGN = nullptr;
+  CheckBox* chkLNCH = nullptr;
+  CommandButton* Command1 = nullptr;
+  CommandButton* Command2 = nullptr;
+};
+
 namespace BLNullRows {
 
 // Letters A-Z of either case and digits.

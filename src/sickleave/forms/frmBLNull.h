@@ -4,26 +4,18 @@
 // holds the new sick leave. The formal control, the store writer and the
 // portal request read txtKelv, txtBolnicaNom and txtReasonDel in correction mode.
 #include "platform/ui/form.h"
+#include "sickleave/forms/blnullrows.h"
 #include "sickleave/forms/blmenu.h"
 
-class frmBLNull : public FormBase<frmBLNull>, public BLMenu {
+class frmBLNull : public FormBase<frmBLNull>, public BLMenu, public BLNullControls {
  public:
   frmBLNull();
 
   // Looks the sick leave up in the store and lays it into the entry form.
   void SearchCaseForCorr();
 
-  Frame* Frame1 = nullptr;
-  ControlArray<TextBox> txtKelv;        // 12 boxes: series letter, year, sequence
-  ControlArray<TextBox> txtBolnicaNom;  // 10 boxes
-  ControlArray<TextBox> txtEGN;         // 10 boxes
-  TextBox* txtReasonDel = nullptr;
-  CheckBox* chkEGN = nullptr;
-  CheckBox* chkLNCH = nullptr;
-  CommandButton* Command1 = nullptr;  // "V"
-  CommandButton* Command2 = nullptr;  // "Търсене на БЛ"
-
-
+  // Command1 "V" takes the institution's number from the registration;
+  // Command2 "Търсене на БЛ" looks the sick leave up.
   void Form_Load() override;
   void txtKelv_GotFocus(int index);
   void txtKelv_KeyPress(int index, int& keyAscii);

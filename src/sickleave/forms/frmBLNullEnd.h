@@ -3,20 +3,13 @@
 // person and the reason; "Запис" stores an annulment record. The store writer
 // reads these controls in annulment mode.
 #include "platform/ui/form.h"
+#include "sickleave/forms/blnullrows.h"
 
-class frmBLNullEnd : public FormBase<frmBLNullEnd> {
+class frmBLNullEnd : public FormBase<frmBLNullEnd>, public BLNullControls {
  public:
   frmBLNullEnd();
 
-  Frame* Frame1 = nullptr;
-  ControlArray<TextBox> txtKelv;        // 12 boxes
-  ControlArray<TextBox> txtBolnicaNom;  // 10 boxes
-  ControlArray<TextBox> txtEGN;         // 10 boxes
-  TextBox* txtReasonDel = nullptr;
-  CheckBox* chkEGN = nullptr;
-  CheckBox* chkLNCH = nullptr;
-  CommandButton* Command1 = nullptr;  // "Запис"
-  CommandButton* Command2 = nullptr;  // "Изход"
+  // Command1 "Запис" stores the annulment; Command2 "Изход" leaves.
   Label* Label3 = nullptr;
 
   void Form_Load() override;
