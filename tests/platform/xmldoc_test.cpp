@@ -246,3 +246,37 @@ TEST_F(XmlDocTest, DocumentTextAndMovingElements) {
 }
 
 }  // namespace
+
+// A store is recognised by its root and record names; anything else is damaged
+// and must not be mistaken for an empty store.
+TEST_F(XmlDocTest, LoadStoreRecognisesOnlyItsOwnShape) {
+  struct Case {
+    const char* body;
+    XmlDoc::Load expected;
+  };
+  const Case cases[] = {
+      {"<root><Rec><A>1</A></Rec><Rec/></root>", XmlDoc::Load::Ok},
+      {"<root/>", XmlDoc::Load::Ok},
+      {"<base><Rec/></base>", XmlDoc::Load::Damaged},
+      {"<root><Other/></root>", XmlDoc::Load::Damaged},
+      {"<root><Rec/><Other/></root>", XmlDoc::Load::Damaged},
+      {"<root><Group><Rec/></Group></root>", XmlDoc::Load::Damaged},
+  };
+  for (const Case& c : cases) {
+    const QString file = path(QStringLiteral("store.xml"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(kDeclaration + c.body);
+    f.close();
+    XmlDoc doc;
+    EXPECT_EQ(doc.loadStore(file, QStringLiteral("root"), QStringLiteral("Rec")), c.expected) << c.body;
+    if (c.expected == XmlDoc::Load::Damaged) {
+      EXPECT_TRUE(doc.errorString().contains(QStringLiteral("store.xml"))) << c.body;
+      EXPECT_TRUE(doc.isEmpty()) << c.body;
+    }
+  }
+  XmlDoc fresh;
+  EXPECT_EQ(fresh.loadStore(path(QStringLiteral("none.xml")), QStringLiteral("root"), QStringLiteral("Rec")),
+            XmlDoc::Load::Missing);
+  EXPECT_EQ(fresh.root().name(), QStringLiteral("root"));
+}

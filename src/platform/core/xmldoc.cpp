@@ -294,6 +294,22 @@ void XmlDoc::ensureDoc() {
 
 bool XmlDoc::isEmpty() const { return doc_ == nullptr || xmlDocGetRootElement(doc_) == nullptr; }
 
+XmlDoc::Load XmlDoc::loadStore(const QString& path, const QString& rootName, const QString& recordName) {
+  const Load result = load(path);
+  if (result == Load::Missing) create(rootName);
+  if (result != Load::Ok) return result;
+  const XmlNode top = root();
+  bool recognised = top.name() == rootName;
+  for (int i = 0; recognised && i < top.childCount(); ++i) recognised = top.child(i).name() == recordName;
+  if (!recognised) {
+    reset();
+    error_ = QStringLiteral("Файлът „%1“ не е очакваното хранилище (<%2> със записи <%3>).")
+                 .arg(QDir::toNativeSeparators(path), rootName, recordName);
+    return Load::Damaged;
+  }
+  return Load::Ok;
+}
+
 XmlNode XmlDoc::root() const { return doc_ == nullptr ? XmlNode() : XmlNode(xmlDocGetRootElement(doc_)); }
 
 XmlNode XmlDoc::createElement(const QString& name, const QString& text) {

@@ -55,6 +55,11 @@ class XmlDoc {
   // cannot be read or parsed, or is empty (0 bytes), gives Damaged with
   // errorString() set and an empty document.
   Load load(const QString& path);
+  // A store: a document element rootName whose element children are all
+  // records named recordName. Missing gives a new empty store (declaration and
+  // root). A file that parses but is not that store is Damaged, with the path
+  // in errorString(): a writer must never take it for an empty store.
+  Load loadStore(const QString& path, const QString& rootName, const QString& recordName);
   bool loadXml(const QString& text);  // from a string
   QString errorString() const { return error_; }
 

@@ -21,11 +21,19 @@ inline std::function<QString(const QString& field, const QString& value, int& an
 // 3 annulment, otherwise issue); newNumber receives the record's Number. Status string.
 inline std::function<QString(double mode, int& newNumber)> SaveBLToDB;
 
+// Adds or updates the insured person of the forms in the person store. Status string.
+inline std::function<QString()> SaveOsigurenDB;
+// With code 2 marks the record with that Number submitted; "0" + the record's
+// XML text, or "1" + description. Status string.
+inline std::function<QString(double code, int number)> SetBLExported;
+
 // Tests: back to nothing installed.
 inline void resetStoreHooks() {
   CheckBLNull = nullptr;
   LoadBLFromDB = nullptr;
   SaveBLToDB = nullptr;
+  SaveOsigurenDB = nullptr;
+  SetBLExported = nullptr;
 }
 
 }  // namespace BLHooks
