@@ -6,6 +6,7 @@
 
 #include "lkk/store/core/lkkrequest.h"
 #include "lkk/store/core/translit.h"
+#include "samples.h"
 #include "support/fixture.h"
 
 namespace {
@@ -33,73 +34,25 @@ TEST(LKKEncoder, EncodesEveryCharacterAsATilde) {
   EXPECT_EQ(LoadDictArr(QStringLiteral("ab")), "ab");
 }
 
-QStringList row(const char* eight) {
-  QStringList boxes;
-  for (QChar c : QString::fromUtf8(eight)) boxes << QString(c);
-  return boxes;
-}
-
-// A decision as the forms hold it, with the partly confirmed period left untouched.
-LKKRequestValues sampleRequest() {
-  LKKRequestValues v;
-  v.reshNom = QStringLiteral("12");
-  v.per1 = row("07042014");
-  v.lzIme = QStringLiteral("МБАЛ Св. Никола & син");
-  v.bolnicaNom = QStringLiteral("0101222222");
-  v.bolOblast = QStringLiteral("ВАРНА");
-  v.bolNasMiasto = QStringLiteral("Варна");
-  v.bolAddress = QStringLiteral("ул. Шипка 3");
-  v.vidLKKText = QStringLiteral("Обща");  // typed, not picked
-  v.txtVidLKK = QStringLiteral("по вътрешни болести");
-  v.perB1 = row("07042014");
-  v.zasedNom = QStringLiteral("7");
-  v.lekar1Fam = QStringLiteral("Петров");
-  v.lekar1Spec = QStringLiteral("кардиолог");
-  v.uin = QStringLiteral("1000000001");
-  v.lekar2Fam = QStringLiteral("Иванова");
-  v.lekar2Spec = QStringLiteral("невролог");
-  v.uin1 = QStringLiteral("1000000002");
-  v.jalbaNom = QStringLiteral("112/2014");
-  v.per2 = row("01042014");
-  v.vidJalbaCode = QStringLiteral("1");
-  v.jalbaOt = QStringLiteral("Мария Колева");
-  v.combo2Code = QStringLiteral("2");
-  v.kelv = QStringLiteral("E20141234567");
-  v.lzOt = QStringLiteral("ДКЦ 1");
-  v.bolnicaNomOt = QStringLiteral("0301333333");
-  v.bolOblast1 = QStringLiteral("ВАРНА");
-  v.bolNasMiasto1 = QStringLiteral("Варна");
-  v.bolAddress1 = QStringLiteral("бул. Осми приморски 1");
-  v.sickDays = QStringLiteral("10 ");
-  v.startSick = row("20032014");
-  v.startWork1 = row("29032014");
-  v.egnIme1 = QStringLiteral("Мария");
-  v.egnIme2 = QStringLiteral("Иванова");
-  v.egnIme3 = QStringLiteral("Колева");
-  v.egnOblast = QStringLiteral("ВАРНА");
-  v.egnNasMiasto = QStringLiteral("Варна");
-  v.egnAddress = QStringLiteral("ж.к. Чайка 12, вх. А");
-  v.egn = QStringLiteral("7501010010");
-  v.egnTicked = v.lnchTicked = true;
-  v.firmName = QStringLiteral("Бриз ООД");
-  v.firmOblast = QStringLiteral("ВАРНА");
-  v.firmNasMiasto = QStringLiteral("Варна");
-  v.firmAddress = QStringLiteral("ул. Драва 5");
-  v.diagMKB = QStringLiteral("A09");
-  v.diagMKBtxt = QStringLiteral("Гастроентерит");
-  v.docs = QStringLiteral("Изследвания: кръв=норма; #2");
-  v.reshenieText = QStringLiteral("потвърждава");  // shown, not picked: no code
-  v.lblKelv = QStringLiteral("E20141234567");
-  v.sickDays1 = QStringLiteral("   ");
-  v.startSick1 = row("ддммгггг");
-  v.startWork11 = row("ддммгггг");
-  v.motivi = QStringLiteral("Мотиви 100%");
-  v.kopie = QStringLiteral("3");
-  v.clientBULSTAT = QStringLiteral("123456789");
-  v.clientMedInsRegNumber = QStringLiteral("0101222222");
-  v.clientEGN = QStringLiteral("75010100100");
-  v.clientUIN = QStringLiteral("1000000001");
-  return v;
+// The sample decision with what the request must carry unchanged: a kind typed
+// rather than picked, a conclusion shown but not picked, the partly confirmed
+// period untouched, both identifier kinds ticked, and characters that mean
+// something in a query string.
+LKKFormValues sampleRequest() {
+  LKKFormValues f = sampleForm();
+  f.txtLZIme = QStringLiteral("МБАЛ Св. Никола & син");
+  f.cboVidLKK = {-1, QStringLiteral("Обща"), 0};
+  f.chkLNCH = true;
+  f.txtEGNAddress = QStringLiteral("ж.к. Чайка 12, вх. А");
+  f.txtDiagMKB = boxRow(QStringLiteral("A09")) << QString() << QString();
+  f.txtDiagMKBtxt = QStringLiteral("Гастроентерит");
+  f.txtDocs = QStringLiteral("Изследвания: кръв=норма; #2");
+  f.cboReshenie = {-1, QStringLiteral("потвърждава"), 0};
+  f.txtSickDays = boxRow(QStringLiteral("10 "));
+  f.txtSickDays1 = boxRow(QStringLiteral("   "));
+  f.txtStartSick1 = f.txtStartWork11 = boxRow(QStringLiteral("ддммгггг"));
+  f.txtMotivi = QStringLiteral("Мотиви 100%");
+  return f;
 }
 
 const QDateTime kAt(QDate(2014, 4, 3), QTime(9, 5, 7));
@@ -177,14 +130,13 @@ TEST(LKKRequest, EachValueComesBackWhole) {
 }
 
 TEST(LKKRequest, KindAndModeCodes) {
-  LKKRequestValues v = sampleRequest();
+  LKKFormValues v = sampleRequest();
   const auto param = [&v](LKKRequestKind kind, int n) { return decoded(ParamQueryLKK(v, kind, kAt))[n - 1]; };
-  v.vidLKKText = QStringLiteral("специализирана ");  // a trailing blank is still the kind
+  v.cboVidLKK.text = QStringLiteral("специализирана ");  // a trailing blank is still the kind
   EXPECT_EQ(param(LKKRequestKind::Check, 11), "~1");
-  v.vidLKKText = QStringLiteral("общо");
+  v.cboVidLKK.text = QStringLiteral("общо");
   EXPECT_EQ(param(LKKRequestKind::Check, 11), "");
-  v.vidLKKChosen = true;
-  v.vidLKKCode = QStringLiteral("1");
+  v.cboVidLKK = {1, QStringLiteral("специализирана"), 1};
   EXPECT_EQ(param(LKKRequestKind::Check, 11), "~1");
   EXPECT_EQ(param(LKKRequestKind::Submission, 11), "~1");
   v.lkkMode = 3;

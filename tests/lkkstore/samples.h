@@ -77,3 +77,76 @@ inline LKKRecord sampleAnnulment() {
   r.clientUIN = QStringLiteral("1000000001");
   return r;
 }
+
+#include "lkk/store/core/lkkform.h"
+
+// Eight (or any number of) boxes from a text, one character each.
+inline QStringList boxRow(const QString& text) {
+  QStringList boxes;
+  for (QChar c : text) boxes << QString(c);
+  return boxes;
+}
+
+// A decision typed into the forms that passes every rule of the formal control.
+inline LKKFormValues sampleForm() {
+  LKKFormValues f;
+  f.txtReshNom = QStringLiteral("12");
+  f.txtPer1 = boxRow(QStringLiteral("07042014"));
+  f.txtLZIme = QStringLiteral("МБАЛ Св. Никола");
+  f.txtBolnicaNom = boxRow(QStringLiteral("0101222222"));
+  f.cboBolOblast = QStringLiteral("ВАРНА");
+  f.txtBolNasMiasto = QStringLiteral("Варна");
+  f.txtBolAddress = QStringLiteral("ул. Шипка 3");
+  f.cboVidLKK = {0, QStringLiteral("обща"), 0};
+  f.txtVidLKK = QStringLiteral("по вътрешни болести");
+  f.txtPerB1 = boxRow(QStringLiteral("07042014"));
+  f.txtZasedNom = QStringLiteral("7");
+  f.txtLekar1Fam = QStringLiteral("Петров");
+  f.txtLekar1Spec = QStringLiteral("кардиолог");
+  f.txtUIN = boxRow(QStringLiteral("1000000001"));
+  f.txtLekar2Fam = QStringLiteral("Иванова");
+  f.txtLekar2Spec = QStringLiteral("невролог");
+  f.txtUIN1 = boxRow(QStringLiteral("1000000002"));
+  f.txtUIN2 = QStringList(10);
+  f.txtJalbaNom = QStringLiteral("112/2014");
+  f.txtPer2 = boxRow(QStringLiteral("01042014"));
+  f.cboVidJalba = {0, QStringLiteral("осигурения"), 1};
+  f.txtJalbaOt = QStringLiteral("Мария Колева");
+  f.Combo2 = {1, QStringLiteral("ал. 2"), 2};
+  f.txtKelv = boxRow(QStringLiteral("E20141234567"));
+  f.lblKelv = QStringLiteral("E20141234567");
+  f.txtLZOt = QStringLiteral("ДКЦ 1");
+  f.txtBolnicaNomOt = boxRow(QStringLiteral("0301333333"));
+  f.cboBolOblast1 = QStringLiteral("ВАРНА");
+  f.txtBolNasMiasto1 = QStringLiteral("Варна");
+  f.txtBolAddress1 = QStringLiteral("бул. Осми приморски 1");
+  f.txtSickDays = boxRow(QStringLiteral("10")) << QString();
+  f.txtStartSick = boxRow(QStringLiteral("20032014"));
+  f.txtStartWork1 = boxRow(QStringLiteral("29032014"));
+  f.txtDiagMKB = boxRow(QStringLiteral("J18.9"));
+  f.txtDiagMKBtxt = QStringLiteral("Пневмония");
+  f.txtDocs = QStringLiteral("Рентгенография");
+  f.cboReshenie = {2, QStringLiteral("потвърждава частично"), 3};
+  f.txtSickDays1 = boxRow(QStringLiteral("5")) << QString() << QString();
+  f.txtStartSick1 = boxRow(QStringLiteral("20032014"));
+  f.txtStartWork11 = boxRow(QStringLiteral("24032014"));
+  f.txtMotivi = QStringLiteral("Подобрение след лечение");
+  f.txtKopie = QStringLiteral("3");
+  f.txtEGNIme1 = QStringLiteral("Мария");
+  f.txtEGNIme2 = QStringLiteral("Иванова");
+  f.txtEGNIme3 = QStringLiteral("Колева");
+  f.cboEGNOblast = QStringLiteral("ВАРНА");
+  f.txtEGNNasMiasto = QStringLiteral("Варна");
+  f.txtEGNAddress = QStringLiteral("ж.к. Чайка 12");
+  f.chkEGN = true;
+  f.txtEGN = boxRow(QStringLiteral("7501010010"));
+  f.txtFirmName = QStringLiteral("Бриз ООД");
+  f.cboFirmOblast = QStringLiteral("ВАРНА");
+  f.txtFirmNasMiasto = QStringLiteral("Варна");
+  f.txtFirmAddress = QStringLiteral("ул. Драва 5");
+  f.clientBULSTAT = QStringLiteral("123456789");
+  f.clientMedInsRegNumber = QStringLiteral("0101222222");
+  f.clientEGN = QStringLiteral("75010100100");
+  f.clientUIN = QStringLiteral("1000000001");
+  return f;
+}

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "support/fixture.h"
+#include "lkk/store/core/lkkform.h"
 #include "lkk/store/core/lkkrecord.h"
 #include "platform/core/clock.h"
 #include "platform/core/msgbox.h"
@@ -172,6 +173,50 @@ TEST(LKKValueRules, PlaceholdersAndIdentifierKind) {
   EXPECT_EQ(IdentifierKind(true, false), "0");
   EXPECT_EQ(IdentifierKind(false, true), "2");
   EXPECT_EQ(IdentifierKind(false, false), "");
+}
+
+TEST(LKKRecordFromForms, ValuesAreReadByTheRulesOfEachRow) {
+  LKKFormValues f = sampleForm();
+  f.txtReshNom = QStringLiteral(" 12 ");
+  f.cboVidLKK = {-1, QStringLiteral("СПЕЦИАЛИЗИРАНА "), 0};  // typed, with a blank
+  f.txtBolnicaNom[3] = QStringLiteral(" ");                  // a blank box adds nothing
+  f.txtEGN[3] = QStringLiteral(" ");                         // but stays in the identifier
+  f.chkLNCH = true;                                          // both ticked: ЕГН
+  f.txtKelv = boxRow(QStringLiteral("р20141234567"));
+  f.txtStartSick1 = boxRow(QStringLiteral("1дммгггг"));     // placeholders dropped
+  f.txtStartWork11 = boxRow(QStringLiteral("ддммгггг"));
+  f.txtPerB1 = boxRow(QStringLiteral("ддммгггг"));          // kept in the other date rows
+  f.cboVidJalba.index = -1;
+  LKKRecord r = DecisionRecord(f);
+  EXPECT_FALSE(r.annulment);
+  EXPECT_EQ(r.certificateNumber, "12");
+  EXPECT_EQ(r.lkkTypeCode, "1");
+  EXPECT_EQ(r.institutionRegNumber, "010222222");
+  EXPECT_EQ(r.egn, "750 010010");
+  EXPECT_EQ(r.flagEgn, "0");
+  EXPECT_EQ(r.kelvatchNumber, "P20141234567");
+  EXPECT_EQ(r.decisionStart.day, "1");
+  EXPECT_EQ(r.decisionStart.month + r.decisionStart.year + r.decisionEnd.day + r.decisionEnd.month + r.decisionEnd.year,
+            "");
+  EXPECT_EQ(r.sitting.day + r.sitting.month + r.sitting.year, QStringLiteral("ддммгггг"));
+  EXPECT_EQ(r.personConcernedType, "");
+  EXPECT_EQ(r.reasonOfComplaint, "2");
+  EXPECT_EQ(r.decisionCode, "3");
+  EXPECT_EQ(r.sickDays, "10");
+
+  LKKAnnulValues a{QStringLiteral(" 15 "), boxRow(QStringLiteral(" 3042014")), boxRow(QStringLiteral("0101222222")),
+                   QStringLiteral(" Грешка ")};
+  a.txtPer1[1] = QStringLiteral(" ");  // joined first, trimmed once: inner blanks stay
+  a.txtPer1[0] = QStringLiteral("3");
+  r = AnnulmentRecord(LKKFormValues(), a);
+  EXPECT_TRUE(r.annulment);
+  EXPECT_EQ(r.certificateNumber, "15");
+  EXPECT_EQ(r.deletedNumber, "15");
+  EXPECT_EQ(r.issued.day, "3");
+  EXPECT_EQ(r.deletedDate.year, "2014");
+  EXPECT_EQ(r.institutionRegNumber, "0101222222");
+  EXPECT_EQ(r.deletedRegMedInsNumber, "0101222222");
+  EXPECT_EQ(r.reasonForDelete, QStringLiteral("Грешка"));
 }
 
 }  // namespace

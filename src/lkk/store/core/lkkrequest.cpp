@@ -9,11 +9,6 @@ namespace {
 
 constexpr int kParameters = 91;
 
-QString boxes(const QStringList& row, int from, int count) {
-  QString joined;
-  for (int i = from; i < from + count; ++i) joined += row.value(i);
-  return joined;
-}
 
 class Query {
  public:
@@ -24,7 +19,7 @@ class Query {
   // A date row as three parameters. The submission drops the placeholder
   // letters that are still in the boxes; its decision dates go raw.
   void date(int first, const QStringList& row, bool rawInSubmission) {
-    QString parts[3] = {boxes(row, 0, 2), boxes(row, 2, 2), boxes(row, 4, 4)};
+    QString parts[3] = {JoinedAsTyped(row, 0, 2), JoinedAsTyped(row, 2, 2), JoinedAsTyped(row, 4, 4)};
     if (submission_) {
       parts[0] = WithoutPlaceholder(parts[0], QChar(u'д'));
       parts[1] = WithoutPlaceholder(parts[1], QChar(u'м'));
@@ -60,77 +55,79 @@ QString operationCode(double mode) {
 
 }  // namespace
 
-QString ParamQueryLKK(const LKKRequestValues& v, LKKRequestKind kind, const QDateTime& now) {
+QString ParamQueryLKK(const LKKFormValues& f, LKKRequestKind kind, const QDateTime& now) {
   Query q(kind);
-  q.raw(1, operationCode(v.lkkMode));
-  q.encoded(2, v.reshNom);
-  q.date(3, v.per1, true);
-  q.encoded(6, v.lzIme);
-  q.encoded(7, v.bolnicaNom);
-  q.encoded(8, v.bolOblast);
-  q.encoded(9, v.bolNasMiasto);
-  q.encoded(10, v.bolAddress);
+  q.raw(1, operationCode(f.lkkMode));
+  q.encoded(2, f.txtReshNom);
+  q.date(3, f.txtPer1, true);
+  q.encoded(6, f.txtLZIme);
+  q.encoded(7, JoinedTrimmed(f.txtBolnicaNom));
+  q.encoded(8, f.cboBolOblast);
+  q.encoded(9, f.txtBolNasMiasto);
+  q.encoded(10, f.txtBolAddress);
   // The check names the kind also when it was typed rather than picked.
-  q.encoded(11, v.vidLKKChosen ? v.vidLKKCode : (q.submission() ? QString() : LKKKindCode(v.vidLKKText)));
-  q.encoded(12, v.txtVidLKK);
-  q.date(13, v.perB1, true);
-  q.encoded(16, v.zasedNom);
-  q.encoded(17, v.lekar1Fam);
-  q.encoded(18, v.lekar1Spec);
-  q.encoded(19, v.uin);
-  q.encoded(20, v.lekar2Fam);
-  q.encoded(21, v.lekar2Spec);
-  q.encoded(22, v.uin1);
-  q.encoded(23, v.lekar3Fam);
-  q.encoded(24, v.lekar3Spec);
-  q.encoded(25, v.uin2);
-  q.encoded(32, v.jalbaNom);
-  q.date(33, v.per2, true);
-  q.raw(36, v.vidJalbaCode);
-  q.encoded(37, v.jalbaOt);
-  q.raw(38, v.combo2Code);
-  q.encoded(39, v.kelv);
-  q.encoded(40, v.lzOt);
-  q.encoded(41, v.bolnicaNomOt);
-  q.encoded(42, v.bolOblast1);
-  q.encoded(43, v.bolNasMiasto1);
-  q.encoded(44, v.bolAddress1);
-  q.encoded(45, v.sickDays);
-  q.date(46, v.startSick, false);
-  q.date(49, v.startWork1, false);
-  q.encoded(52, v.egnIme1);
-  q.encoded(53, v.egnIme2);
-  q.encoded(54, v.egnIme3);
-  q.encoded(55, v.egnOblast);
-  q.encoded(56, v.egnNasMiasto);
-  q.encoded(57, v.egnAddress);
-  q.encoded(58, v.egn);
-  q.encoded(59, IdentifierKind(v.egnTicked, v.lnchTicked));
-  q.encoded(60, v.firmName);
-  q.encoded(61, v.firmOblast);
-  q.encoded(62, v.firmNasMiasto);
-  q.encoded(63, v.firmAddress);
+  const bool chosen = f.cboVidLKK.index >= 0;
+  q.encoded(11, chosen ? QString::number(f.cboVidLKK.code)
+                       : (q.submission() ? QString() : LKKKindCode(f.cboVidLKK.text)));
+  q.encoded(12, f.txtVidLKK);
+  q.date(13, f.txtPerB1, true);
+  q.encoded(16, f.txtZasedNom);
+  q.encoded(17, f.txtLekar1Fam);
+  q.encoded(18, f.txtLekar1Spec);
+  q.encoded(19, JoinedTrimmed(f.txtUIN));
+  q.encoded(20, f.txtLekar2Fam);
+  q.encoded(21, f.txtLekar2Spec);
+  q.encoded(22, JoinedTrimmed(f.txtUIN1));
+  q.encoded(23, f.txtLekar3Fam);
+  q.encoded(24, f.txtLekar3Spec);
+  q.encoded(25, JoinedTrimmed(f.txtUIN2));
+  q.encoded(32, f.txtJalbaNom);
+  q.date(33, f.txtPer2, true);
+  q.raw(36, ListCode(f.cboVidJalba));
+  q.encoded(37, f.txtJalbaOt);
+  q.raw(38, ListCode(f.Combo2));
+  q.encoded(39, JoinedTrimmed(f.txtKelv));
+  q.encoded(40, f.txtLZOt);
+  q.encoded(41, JoinedTrimmed(f.txtBolnicaNomOt));
+  q.encoded(42, f.cboBolOblast1);
+  q.encoded(43, f.txtBolNasMiasto1);
+  q.encoded(44, f.txtBolAddress1);
+  q.encoded(45, JoinedAsTyped(f.txtSickDays));
+  q.date(46, f.txtStartSick, false);
+  q.date(49, f.txtStartWork1, false);
+  q.encoded(52, f.txtEGNIme1);
+  q.encoded(53, f.txtEGNIme2);
+  q.encoded(54, f.txtEGNIme3);
+  q.encoded(55, f.cboEGNOblast);
+  q.encoded(56, f.txtEGNNasMiasto);
+  q.encoded(57, f.txtEGNAddress);
+  q.encoded(58, JoinedTrimmed(f.txtEGN));
+  q.encoded(59, IdentifierKind(f.chkEGN, f.chkLNCH));
+  q.encoded(60, f.txtFirmName);
+  q.encoded(61, f.cboFirmOblast);
+  q.encoded(62, f.txtFirmNasMiasto);
+  q.encoded(63, f.txtFirmAddress);
   if (q.submission())
-    q.raw(64, v.diagMKB);
+    q.raw(64, JoinedTrimmed(f.txtDiagMKB));
   else
-    q.encoded(64, v.diagMKB);
-  q.encoded(65, v.diagMKBtxt);
-  q.encoded(66, v.docs);
-  q.encoded(67, v.reshenieCode);
-  q.encoded(68, v.reshenieText);
-  q.encoded(69, v.lblKelv);
-  q.encoded(70, v.sickDays1);
-  q.date(71, v.startSick1, false);
-  q.date(74, v.startWork11, false);
-  q.encoded(77, v.motivi);
-  q.encoded(78, v.kopie);
+    q.encoded(64, JoinedTrimmed(f.txtDiagMKB));
+  q.encoded(65, f.txtDiagMKBtxt);
+  q.encoded(66, f.txtDocs);
+  q.encoded(67, ListCode(f.cboReshenie));
+  q.encoded(68, f.cboReshenie.text);
+  q.encoded(69, f.lblKelv);
+  q.encoded(70, JoinedAsTyped(f.txtSickDays1));
+  q.date(71, f.txtStartSick1, false);
+  q.date(74, f.txtStartWork11, false);
+  q.encoded(77, f.txtMotivi);
+  q.encoded(78, f.txtKopie);
   q.raw(85, now.date().toString(QStringLiteral("yyyy-MM-dd")));
   const QTime t = now.time();
   q.raw(86, QStringLiteral(" %1: %2: %3").arg(t.hour()).arg(t.minute()).arg(t.second()));
-  q.raw(87, v.clientBULSTAT);
-  q.raw(88, v.clientMedInsRegNumber);
-  q.raw(89, v.clientEGN);
-  q.raw(90, v.clientUIN);
+  q.raw(87, f.clientBULSTAT);
+  q.raw(88, f.clientMedInsRegNumber);
+  q.raw(89, f.clientEGN);
+  q.raw(90, f.clientUIN);
   q.raw(91, QStringLiteral("Yovra_WIN_ZKFS"));
   return q.text();
 }
