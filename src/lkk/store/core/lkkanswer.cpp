@@ -1,0 +1,65 @@
+#include "lkk/store/core/lkkanswer.h"
+
+namespace {
+
+const QString kDescription = QStringLiteral("описание:");
+
+QString withoutAsterisks(QString marker) { return marker.remove(QLatin1Char('*')); }
+
+// The portal's description: what stands between the first "описание:" and
+// the marker that follows it.
+QString description(const QString& text, const QString& marker) {
+  const int from = int(text.indexOf(kDescription, 0, Qt::CaseInsensitive)) + kDescription.size();
+  int to = int(text.indexOf(marker, from, Qt::CaseInsensitive));
+  if (to < 0) to = int(text.indexOf(withoutAsterisks(marker), from, Qt::CaseInsensitive));
+  QString answer = to < 0 ? text.mid(from) : text.mid(from, to - from);
+  return answer.remove(marker).trimmed();
+}
+
+}  // namespace
+
+bool ParseAnswerPageLKK(const QStringList& elements, const QString& marker, QString& answer, QString& certMsg,
+                        QString& discrepancies) {
+  answer.clear();
+  for (int i = 1; i < elements.size(); ++i) {
+    const QString& t = elements[i];
+    if (t.contains(marker, Qt::CaseInsensitive) || t.contains(withoutAsterisks(marker), Qt::CaseInsensitive)) {
+      if (t.contains(kDescription, Qt::CaseInsensitive))
+        answer = description(t, marker);
+      else
+        answer = QString(t).remove(marker);
+      return true;
+    }
+    if (t.contains(kDescription, Qt::CaseInsensitive))
+      discrepancies = QStringLiteral("Открити са следните несъответствия: ") + QString(t).remove(QStringLiteral(", описание:"));
+    if (t.contains(QStringLiteral("Forbidden."), Qt::CaseInsensitive)) {
+      certMsg = QStringLiteral("Липсва сертификат!");
+      return false;
+    }
+  }
+  return false;
+}
+
+LKKPortalAnswer LKKCheckAnswer(bool pageArrived, const QStringList& elements) {
+  if (!pageArrived) return {kLKKNoAnswer, true};
+  QString answer, certMsg, discrepancies;
+  if (ParseAnswerPageLKK(elements, kLKKRefusalMarker, answer, certMsg, discrepancies)) return {answer, true};
+  QString result;
+  if (!certMsg.trimmed().isEmpty()) result = QStringLiteral("1") + certMsg;
+  if (!discrepancies.trimmed().isEmpty()) result += discrepancies;
+  return {result, false};
+}
+
+QString LKKConfirmationSentence(const LKKFormValues& f) {
+  return QStringLiteral("Решение на ЛКК с номер ") + f.txtReshNom + QStringLiteral(" от дата ") +
+         JoinedAsTyped(f.txtPer1, 0, 2) + QLatin1Char('-') + JoinedAsTyped(f.txtPer1, 2, 2) + QLatin1Char('-') +
+         JoinedAsTyped(f.txtPer1, 4, 4) + QStringLiteral(" г. ") +
+         QStringLiteral("е записано в системата на ЗКФ и може да бъде отпечатан") + QLatin1Char('o') +
+         QLatin1Char('!');
+}
+
+bool CheckSaveZKFLKK(const QStringList& elements, const QString& sentence) {
+  for (int i = 1; i < elements.size(); ++i)
+    if (elements[i].contains(sentence, Qt::CaseInsensitive)) return true;
+  return false;
+}
