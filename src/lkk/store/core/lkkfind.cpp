@@ -73,7 +73,7 @@ QString FindLKKInDB(const QString& fieldName, const QString& value, int& annulle
 
 QString SetLKKExported(double code, int number) {
   if (code != 2) return QStringLiteral("1Непознат код на отметката за подаване: %1.").arg(code);
-  return lkkstore::locked([&]() -> QString {
+  return lkkstore::locked(QStringLiteral("1"), [&]() -> QString {
     XmlDoc doc;
     if (lkkstore::load(doc) == XmlDoc::Load::Damaged) return QStringLiteral("1") + doc.errorString();
     const XmlNode top = doc.root();

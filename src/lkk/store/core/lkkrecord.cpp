@@ -154,7 +154,7 @@ void buildRecord(XmlNode element, const LKKRecord& r, int number) {
 
 QString AppendLKKRecord(const LKKRecord& record, int& newNumber) {
   MakeFolders(QStringLiteral("Yovra"), QStringLiteral("DB"));
-  return lkkstore::locked([&]() -> QString {
+  return lkkstore::locked(kWriteFailed, [&]() -> QString {
     XmlDoc doc;
     if (lkkstore::load(doc) == XmlDoc::Load::Damaged) return kWriteFailed + doc.errorString();
     int largest = 0;

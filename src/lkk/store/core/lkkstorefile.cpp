@@ -8,6 +8,6 @@ XmlDoc::Load load(XmlDoc& doc) {
   return doc.loadStore(PathLKKStore(), QStringLiteral("root"), QStringLiteral("RowNumber"));
 }
 
-QString locked(const std::function<QString()>& write) { return write(); }
+QString locked(const QString&, const std::function<QString()>& write) { return write(); }
 
 }  // namespace lkkstore

@@ -15,7 +15,8 @@ constexpr int kExportedPosition = 37;
 XmlDoc::Load load(XmlDoc& doc);
 
 // Runs a read-modify-write of the store so that no other writer works on the
-// file meanwhile; returns what write returns.
-QString locked(const std::function<QString()>& write);
+// file meanwhile; returns what write returns, or failurePrefix and the reason
+// when the store cannot be had.
+QString locked(const QString& failurePrefix, const std::function<QString()>& write);
 
 }  // namespace lkkstore
