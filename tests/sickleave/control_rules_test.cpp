@@ -20,6 +20,8 @@ struct Case {
   std::function<void()> also = nullptr;  // further expectations after the run
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 using T = ControlTest;
 frmTarvelist2014& F() { return frmTarvelist2014::instance(); }
 void row(const ControlArray<TextBox>& r, const QString& text) { EntryFormTest::fillRow(r, text); }
@@ -544,6 +546,12 @@ std::vector<Case> Cases() {
        },
        Kind::Collect,
        {kChildNotes + S("възрастта на детето към датата за край на отпуск е по-голяма от 90 дни")}},
+      {"C29_without_delivery_date_leaves_it_to_B5", D,
+       [] {
+         childCare();
+         row(F().txtDataDelivery, "");
+       },
+       Kind::Collect, {kDelivery}},
       {"C29_child_90_days_old_passes", D,
        [] {
          childCare();
