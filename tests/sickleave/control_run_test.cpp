@@ -39,9 +39,9 @@ TEST_F(ControlRun, FailedControlWritesTheReportByteForByteAndOpensItOnYes) {
   EXPECT_FALSE(out.passed);
   EXPECT_EQ(out.reportPath, reportPath());
   // The heading, an empty line, one line per message, a last line with the end mark alone.
-  const QByteArray expected = cp1251::encode(S("Открити са следните грешки:\r\n\r\n") + kAmbList + "\r\n" + kAddress +
-                                             "\r\n") +
-                              QByteArray("\x1a\r\n");
+  const QByteArray expected =
+      cp1251::encode(S("Открити са следните грешки:\r\n\r\n") + kAmbList + "\r\n" + kAddress + "\r\n") +
+      QByteArray("\x1a\r\n");
   EXPECT_EQ(report(), expected);
   ASSERT_EQ(MsgBoxSeam::shown().size(), 1);
   EXPECT_EQ(MsgBoxSeam::shown()[0].prompt, offer(reportPath()));
@@ -138,7 +138,8 @@ TEST_F(ControlRun, AReportThatCannotBeWrittenIsReportedAndTheControlHasNotPassed
   const Outcome out = check();
   EXPECT_FALSE(out.passed);
   ASSERT_FALSE(out.boxes.isEmpty());
-  EXPECT_TRUE(out.boxes.last().startsWith(S("Възникна грешка при проверката на БЛ!\r\n"))) << out.boxes.last().toStdString();
+  EXPECT_TRUE(out.boxes.last().startsWith(S("Възникна грешка при проверката на БЛ!\r\n")))
+      << out.boxes.last().toStdString();
 }
 
 TEST_F(ControlRun, CommissionKindChosenOnTheFormIsKept) {

@@ -77,10 +77,8 @@ bool FirstRun::correctionHeader() {
                                       QStringLiteral("Р")};
   if (!kSeries.contains(first)) return block(-1, QStringLiteral("Грешна серия на БЛ за анулиране!"));
   for (int i = 1; i < 12; ++i)
-    if (!IsDigit(Box(s_.nullKelv, i)))
-      return block(-1, QStringLiteral("Грешен номер на болничен лист за анулиране!"));
-  if (RowText(s_.nullKelv).size() != 12)
-    return block(-1, QStringLiteral("Грешна дължина на номер на болничен лист!"));
+    if (!IsDigit(Box(s_.nullKelv, i))) return block(-1, QStringLiteral("Грешен номер на болничен лист за анулиране!"));
+  if (RowText(s_.nullKelv).size() != 12) return block(-1, QStringLiteral("Грешна дължина на номер на болничен лист!"));
   if (RowText(s_.nullBolnicaNom).size() != 10)
     return block(-1, QStringLiteral("Непълен рег. номер на леч. заведение."));
   if (Empty(s_.txtReasonDel)) return block(-1, QStringLiteral("Не е въведена причина за анулиране на БЛ."));
@@ -120,8 +118,7 @@ bool FirstRun::numberAndParties() {
   if (Empty(s_.txtBolNasMiasto)) add(14, QStringLiteral("Не е попълнен адрес на издалия болничния лист."));
   if (RowText(s_.txtDataIzdaden).size() != 6)
     return block(15, QStringLiteral("Не е попълнена дата на издаване на болничния лист."));
-  if (!ValidDate(s_.txtDataIzdaden))
-    return block(-1, QStringLiteral("Некоректна дата на издаване на болничния лист."));
+  if (!ValidDate(s_.txtDataIzdaden)) return block(-1, QStringLiteral("Некоректна дата на издаване на болничния лист."));
   return true;
 }
 
@@ -183,8 +180,7 @@ bool FirstRun::regimesAndPeriod() {
   const bool mismatch = disagree(m[0] != 0, sumB) || disagree(m[1] != 0 || m[2] != 0 || m[3] != 0, sumD) ||
                         disagree(m[4] != 0, sumSK) || disagree(m[5] != 0 || m[6] != 0, sumS);
   if (mismatch && !exempt_) add(27, QStringLiteral("Несъответствие между съответен режим и брой дни в режим."));
-  if (!NoneEmpty(s_.txtStartSick) || !NoneEmpty(s_.txtStartWork1))
-    return block(28, QStringLiteral("Непълен период."));
+  if (!NoneEmpty(s_.txtStartSick) || !NoneEmpty(s_.txtStartWork1)) return block(28, QStringLiteral("Непълен период."));
   if (BoxSum(s_.txtSickDays) == 0) return block(29, QStringLiteral("Не е въведен всичо отпуск в кал. дни."));
   if (!ValidDate(s_.txtStartSick)) return block(33, QStringLiteral("Грешна по формат дата на начало на период."));
   if (!ValidDate(s_.txtStartWork1)) return block(34, QStringLiteral("Грешна по формат дата на край на период."));
@@ -196,7 +192,8 @@ bool FirstRun::regimesAndPeriod() {
     // A box holding a blank can pass the date check and still be no date: the
     // period is then left to the second stage, which does not count with it.
     if (start.isValid() && end.isValid() && total != start.daysTo(end) + 1)
-      return block(36, QStringLiteral("Всичко отпуск в календарни дни не отговаря на сбора от дните във всички режими."));
+      return block(36,
+                   QStringLiteral("Всичко отпуск в календарни дни не отговаря на сбора от дните във всички режими."));
   }
   if (ok(26) && ok(29) && !exempt_) {
     const double regimes = Number(Joined(s_.txtSickModeDaysB)) + Number(Joined(s_.txtSickModeDaysD)) +
@@ -267,22 +264,23 @@ bool FirstRun::decisionsAndSigners() {
     if (s_.txtLKKNom.trimmed().isEmpty())
       add(53, QStringLiteral("Не е попълнен номер на решение на ЛКК при болничен лист, издаден от ЛКК."));
     if (ok(53) && !Complete(s_.txtDataLKK))
-      add(57, QStringLiteral(
-                  "Не е попълнена или некоректна дата на решение на ЛКК при болничен лист, издаден от ЛКК."));
+      add(57,
+          QStringLiteral("Не е попълнена или некоректна дата на решение на ЛКК при болничен лист, издаден от ЛКК."));
     if (ok(53) && Complete(s_.txtDataLKK) && !ValidDate(s_.txtDataLKK))
       add(57, QStringLiteral("Не е попълнена дата на решение на ЛКК при болничен лист, издаден от ЛКК."));
     if (ok(53) && ok(57) && Earlier(s_.txtDataIzdaden, s_.txtDataLKK))
       add(62, QStringLiteral("Датата на Решението на ЛКК  е по късна от датата на издаване на болничния лист."));
     const bool telkNo = s_.txtTELKNom.trimmed().isEmpty();
-    const QString telkMsg = QStringLiteral(
-        "Не е попълнена или некоректна дата на решение на ТЕЛК при попълнен номер на решение на ТЕЛК.");
+    const QString telkMsg =
+        QStringLiteral("Не е попълнена или некоректна дата на решение на ТЕЛК при попълнен номер на решение на ТЕЛК.");
     if (telkNo && Filled(s_.txtDataTELK))
       add(58, QStringLiteral("Не е попълнен номер на решение на ТЕЛК при попълнена дата на решение на ТЕЛК."));
     if (!telkNo && !Filled(s_.txtDataTELK)) add(58, telkMsg);
     if (Filled(s_.txtDataTELK) && !ValidDate(s_.txtDataTELK)) add(58, telkMsg);
 
     const std::array<const QStringList*, 3> uin = {&s_.txtLekar1, &s_.txtLekar2, &s_.txtLekar3};
-    const QString uinMsg = QStringLiteral("Не е попълнен или некоректен УИН на лекар, ") + QStringLiteral("член на ЛКК.");
+    const QString uinMsg =
+        QStringLiteral("Не е попълнен или некоректен УИН на лекар, ") + QStringLiteral("член на ЛКК.");
     // At every position at least two of the three members' УИН hold a character.
     for (int i = 0; i < 10; ++i) {
       int gaps = 0;
@@ -310,8 +308,7 @@ bool FirstRun::decisionsAndSigners() {
     if (Empty(s_.txtLekarFam1)) add(55, QStringLiteral("Не е попълнена фамилия на лекар, издал болничния лист."));
   }
   if (s_.chkLKK == 1) {
-    if (!NoneEmpty(s_.txtLekar1))
-      add(61, QStringLiteral("Не е попълнен или некоректен УИН на лекар1 - член на ЛКК."));
+    if (!NoneEmpty(s_.txtLekar1)) add(61, QStringLiteral("Не е попълнен или некоректен УИН на лекар1 - член на ЛКК."));
     if (Empty(s_.txtLekarFam1)) add(55, QStringLiteral("Не е попълнена фамилия на лекар1 - член на ЛКК."));
   }
   return true;

@@ -126,8 +126,10 @@ QString SecondRun::run() {
 
 // C2 to C5.
 void SecondRun::limits() {
-  if (reason_ == 15 && total_ > 93) add(1, QStringLiteral("При причина 15 - майчинство - броят дни не може да надвишава 93."));
-  if (reason_ == 14 && total_ > 45) add(2, QStringLiteral("При причина 14 - бременност - броят дни не може да надвишава 45."));
+  if (reason_ == 15 && total_ > 93)
+    add(1, QStringLiteral("При причина 15 - майчинство - броят дни не може да надвишава 93."));
+  if (reason_ == 14 && total_ > 45)
+    add(2, QStringLiteral("При причина 14 - бременност - броят дни не може да надвишава 45."));
   const bool regimeFree = reason_ >= 14 && reason_ <= 20;
   if (s_.chkLKK == 1 && !note(NoteRow::PastTime) && !note(NoteRow::Abroad) && !regimeFree && hospDays_ != 0 &&
       total_ - hospDays_ > 30)
@@ -258,8 +260,8 @@ void SecondRun::childBirth() {
 // up to ten days after it for a psychiatric diagnosis.
 void SecondRun::issueDate() {
   if (hospDays_ != 0 || s_.chkLKK == 1) return;
-  for (int row : {NoteRow::PastTime, NoteRow::Abroad, NoteRow::BirthAbroad, NoteRow::FamilyHospital,
-                  NoteRow::ChildHospital})
+  for (int row :
+       {NoteRow::PastTime, NoteRow::Abroad, NoteRow::BirthAbroad, NoteRow::FamilyHospital, NoteRow::ChildHospital})
     if (note(row)) return;
   if (mode_ == 2 || reason_ == 14 || reason_ == 15) return;
   const QDate start = ToDate(start_), issued = ToDate(DateText(s_.txtDataIzdaden));
