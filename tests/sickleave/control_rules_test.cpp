@@ -272,6 +272,7 @@ std::vector<Case> Cases() {
          row(F().txtDataPregled, "160326");
        },
        Kind::Pass, {}},
+      {"B9_examination_date_without_year_passes", D, [] { row(F().txtDataPregled, "1703"); }, Kind::Pass, {}},
       {"B12_examination_after_end_passes", D, [] { row(F().txtDataPregled, "250326"); }, Kind::Pass, {}},
       {"B11_reason_25_has_no_examination_rule", D,
        [] {

@@ -7,7 +7,9 @@
 #include "control_fixture.h"
 #include "platform/core/cp1251.h"
 #include "platform/ui/textviewer.h"
+#include "sickleave/control/blsheetreader.h"
 #include "sickleave/control/checkbl.h"
+#include "sickleave/control/core/blrules.h"
 
 namespace {
 
@@ -148,6 +150,21 @@ TEST_F(ControlRun, CommissionKindChosenOnTheFormIsKept) {
   f().optLkkVid[1]->setValue(true);
   check();
   EXPECT_EQ(LKKTypeCode, "1");
+}
+
+TEST_F(ControlRun, BothIssuerKindsRunTheRulesOfBoth) {
+  // The form keeps the two tick boxes exclusive; a sheet with both ticked still
+  // gets the first signer's rules of both kinds.
+  fillValid(Issuer::Commission);
+  BLSheet s = ReadBLSheet(false);
+  s.chkLekar = 1;
+  s.txtLekarIme3 = QStringLiteral("ИВАНОВ");
+  s.txtLekar1[3].clear();
+  QString kind = QStringLiteral("0");
+  const FirstStageResult r = RunFirstStage(s, 1, kind);
+  EXPECT_FALSE(r.blocked);
+  EXPECT_EQ(r.collected, S("\r\nНе е попълнен или некоректен УИН на лекар, издал болничния лист.") +
+                             S("\r\nНе е попълнен или некоректен УИН на лекар1 - член на ЛКК."));
 }
 
 // ---------------------------------------------------------------------------
