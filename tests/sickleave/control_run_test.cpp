@@ -49,6 +49,8 @@ TEST_F(ControlRun, FailedControlWritesTheReportByteForByteAndOpensItOnYes) {
   EXPECT_EQ(MsgBoxSeam::shown()[0].prompt, offer(reportPath()));
   EXPECT_EQ(MsgBoxSeam::shown()[0].style, vbYesNo | vbQuestion);
   EXPECT_EQ(TextViewerSeam::opened(), QStringList{reportPath()});
+  // A new sick leave does not touch the correction form.
+  EXPECT_FALSE(frmBLNull::isLoaded());
 }
 
 TEST_F(ControlRun, NoLeavesTheReportClosed) {
