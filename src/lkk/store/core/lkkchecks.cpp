@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QSet>
 #include <array>
 #include <exception>
 
@@ -11,33 +10,9 @@
 #include "lkk/store/core/lkkreport.h"
 #include "platform/core/clock.h"
 #include "platform/core/msgbox.h"
+#include "sickleave/control/core/blrules.h"
 
 namespace {
-
-// Three-character ICD codes that stand alone, without a point and a subdivision.
-const char* const kMKB3Codes =
-    "A09 A33 A34 A35 A38 A46 A55 A57 A58 A64 A65 A70 A78 A86 A89 A90 A91 A94 A99 "
-    "B03 B04 B07 B09 B24 B49 B54 B59 B64 B72 B73 B75 B79 B80 B86 B89 B91 B92 B99 "
-    "C01 C07 C12 C19 C20 C23 C33 C37 C52 C55 C56 C58 C61 C64 C65 C66 C73 C80 C97 "
-    "D24 D27 D34 D45 D62 D65 D66 D67 D70 D71 "
-    "E02 E15 E40 E41 E42 E43 E45 E46 E52 E54 E58 E59 E60 E65 E68 E86 "
-    "F03 F04 F09 F21 F24 F28 F29 F39 F54 F55 F59 F61 F69 F82 F83 F88 F89 F99 "
-    "G08 G09 G10 G20 G35 G64 G92 G98 "
-    "H46 H55 H71 "
-    "I00 I10 I38 I48 I64 I81 I99 "
-    "J00 J13 J14 J22 J36 J40 J42 J46 J47 J60 J61 J64 J65 J80 J81 J82 J90 "
-    "K20 K30 K36 K37 K85 "
-    "L00 L22 L26 L42 L52 L80 L82 L83 L84 L88 L89 L97 "
-    "M45 "
-    "N10 N12 N19 N23 N26 N40 N44 N46 N47 N61 N62 N63 N72 N86 N96 "
-    "O11 O13 O16 O25 O40 O48 O60 O85 O95 O96 O97 "
-    "P38 P53 P60 P77 P90 P93 P95 "
-    "Q02 "
-    "R02 R05 R11 R12 R13 R14 R15 R17 R18 R21 R31 R32 R33 R34 R35 R36 R42 R51 R53 R54 R55 R58 R64 R69 R71 R72 R75 R80 R81 R83 R84 R85 R86 R87 R89 R91 R92 R95 R98 R99 "
-    "S16 S18 S47 "
-    "T07 T08 T10 T12 T16 T55 T58 T64 T66 T68 T71 T96 T97 "
-    "Z34 "
-    ;
 
 const QString kCRLF = QStringLiteral("\r\n");
 
@@ -245,7 +220,7 @@ class Rules {
     require(40, !isLatinLetter(ch(1)), wrong);
     if (ok(40)) require(40, !isDigit(ch(2)), wrong);
     if (ok(40)) require(40, !isDigit(ch(3)), wrong);
-    const bool standalone = IsStandaloneMKB3(code.toUpper());
+    const bool standalone = IsStandAloneMKB(code.toUpper());
     if (ok(40)) require(40, ch(4) != QLatin1String(".") && !standalone, QStringLiteral("Некоректен код по МКБ(4)."));
     if (ok(40)) require(40, !isDigit(ch(5)) && !standalone, QStringLiteral("Некоректен код по МКБ(5)."));
   }
@@ -292,15 +267,6 @@ class Rules {
 };
 
 }  // namespace
-
-bool IsStandaloneMKB3(const QString& code) {
-  static const QSet<QString> codes = [] {
-    QSet<QString> set;
-    for (const QString& c : QString::fromLatin1(kMKB3Codes).split(QLatin1Char(' '), Qt::SkipEmptyParts)) set.insert(c);
-    return set;
-  }();
-  return codes.contains(code);
-}
 
 QString LKKRuleMessages(const LKKFormValues& form) { return Rules(form).run(); }
 

@@ -27,6 +27,3 @@ QString RunCheckLKK(const LKKFormValues& form, double mode, const std::function<
 // True when the text holds the words with which the portal reports errors of
 // its own formal control.
 bool PortalFoundErrors(const QString& answer);
-
-// The three-character ICD codes that may stand without a subdivision.
-bool IsStandaloneMKB3(const QString& code);

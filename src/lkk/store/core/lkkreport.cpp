@@ -1,10 +1,9 @@
 #include "lkk/store/core/lkkreport.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include "common/core/paths.h"
-#include "platform/core/cp1251.h"
+#include "sickleave/control/core/errreport.h"
 
 QString LKKReportName(const QString& decisionNumber, const QString& appealedLabel) {
   QString name = QStringLiteral("LKK_") + decisionNumber + QLatin1Char('_') + appealedLabel;
@@ -15,14 +14,9 @@ QString LKKReportName(const QString& decisionNumber, const QString& appealedLabe
 
 QString WriteLKKReport(const QString& reportName, const QString& messages, const QDateTime& now, QString& path) {
   MakeFolders(QStringLiteral("Yovra"), QStringLiteral("ErrFiles"));
-  const QString stamp = now.toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")).replace(QLatin1Char(':'), QLatin1Char('_'));
-  path = PathErrFiles() + QLatin1Char('/') + reportName + QStringLiteral("_ErrResults_") + stamp +
-         QStringLiteral(".err");
-  const QByteArray bytes =
-      cp1251::encode(QStringLiteral("Открити са следните грешки:\r\n") + messages + QChar(26) + QStringLiteral("\r\n"));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    return QStringLiteral("1Файлът „%1“ не може да бъде записан: %2")
-        .arg(QDir::toNativeSeparators(path), file.errorString());
+  path = PathErrFiles() + QLatin1Char('/') + ErrReport::FileName(reportName, now);
+  QString error;
+  if (!ErrReport::Write(path, ErrReport::Contents(messages), error))
+    return QStringLiteral("1Файлът „%1“ не може да бъде записан: %2").arg(QDir::toNativeSeparators(path), error);
   return QStringLiteral("0");
 }
