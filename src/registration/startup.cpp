@@ -1,11 +1,13 @@
 #include "registration/startup.h"
 
+#include "lkk/forms/lkkinstall.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
 #include "sickleave/forms/menuinstall.h"
 
 void StartProgram() {
   InstallSickLeaveMenuHooks();
+  InstallLKKMenuHooks();
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
   // The registration window is a child of the frame: showing it opens the frame.
   frmRegistr::instance().Show();
