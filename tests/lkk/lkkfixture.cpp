@@ -2,10 +2,13 @@
 
 #include "lkk/forms/frmMainMenuLKK.h"
 #include "platform/core/cp1251.h"
+#include "registration/frmBigForm.h"
 #include "registration/menuhooks.h"
 
 void LKKTest::SetUp() {
   AppTest::SetUp();
+  // The work windows are children of the frame, as in the program.
+  Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
   LKKHooks::reset();
   MenuHooks::openUpload = nullptr;
   writeMKB();
@@ -16,6 +19,7 @@ void LKKTest::TearDown() {
   LKKHooks::reset();
   MenuHooks::openUpload = nullptr;
   AppTest::TearDown();
+  Forms::setMdiHost(nullptr);
 }
 
 void LKKTest::registerCommission(const QString& typeCode) {
