@@ -270,8 +270,9 @@ TEST_F(DecisionFormTest, BackLeavesNothingOfTheDecisionAndShowsAFreshMenu) {
 
 TEST_F(DecisionFormTest, PrintShowsThePaperLookAndRestoresTheScreen) {
   frmReshLKK& f = open();
+  const int printed = PrintSeam::printCount();
   f.mnuPrint_Click();
-  EXPECT_EQ(PrintSeam::printCount(), 1);
+  EXPECT_EQ(PrintSeam::printCount(), printed + 1);
   EXPECT_FALSE(PrintSeam::lastPicture().isNull());
   for (ComboBox* c : {f.cboLekar1, f.cboLekar2, f.cboLekar3, f.cboVidLKK, f.cboMKBE})
     EXPECT_TRUE(c->visible()) << c->name().toStdString();

@@ -210,8 +210,9 @@ TEST_F(PrintViewTest, KeysOfTheSearchRowAndPrinting) {
   EXPECT_EQ(focused(), v.cmdFindLKK);
   key(Qt::Key_Space, QStringLiteral(" "));
   EXPECT_TRUE(v.mnuPrint->enabled());
+  const int printed = PrintSeam::printCount();
   v.mnuPrint_Click();
-  EXPECT_EQ(PrintSeam::printCount(), 1);
+  EXPECT_EQ(PrintSeam::printCount(), printed + 1);
   // The screen look is back after the print.
   EXPECT_TRUE(v.cmdFindLKK->visible());
   EXPECT_EQ(v.cmdFindLKK->backColor(), QColor(255, 192, 192));

@@ -30,6 +30,7 @@ void BlackWhenDisabled(Form& f) {
     QPalette p = w->palette();
     for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
       p.setColor(QPalette::Disabled, role, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Base));
     w->setPalette(p);
   }
 }

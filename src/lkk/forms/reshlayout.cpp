@@ -94,8 +94,8 @@ void upperRows(DecisionTable& t) {
     t.label("lblBukvata", -1, "bukwata", 2250, 5440, 1500, "Frame1");
   else
     t.combo("Combo2", 2250, 5400, 1500, "Frame1", kTypedCombo);
-  t.label("Label34", -1, "от Закона за здравето, разгледа болничен лист №", 3800, 5440, 4300, "Frame1");
-  t.boxes("txtKelv", 12, 8150, 5400, "Frame1", {}, kOneChar);
+  t.label("Label34", -1, "от Закона за здравето, разгледа болничен лист №", 3780, 5440, 4600, "Frame1");
+  t.boxes("txtKelv", 12, 8400, 5400, "Frame1", {}, kOneChar);
   t.label("Label35", -1, ", издаден от ", 120, 5860, 1200, "Frame1");
   t.multi("txtLZOt", 1350, 5820, 6400, 420, "Frame1");
   t.caption("Label36", "лечебно заведение - наименование", 1350, 6250, 6400, "Frame1");
@@ -123,44 +123,45 @@ void upperRows(DecisionTable& t) {
 // Rows of the lower half (Frame2): diagnosis to signatures.
 void lowerRows(DecisionTable& t) {
   t.label("Label50", -1, "Диагноза:", 120, 160, 1000, "Frame2");
+  // The ICD list comes first: a pick fills the code boxes and the diagnosis text.
+  if (!t.pv) t.combo("cboMKBE", 1150, 470, 10440, "Frame2");
   t.multi(t.pv ? "txtDiagnoza" : "txtDiagMKBtxt", 1150, 120, 6300, 315, "Frame2", 100);
-  if (!t.pv) t.combo("cboMKBE", 1150, 480, 10440, "Frame2");
-  t.multi("txtDocs", 120, 1100, kW - 240, 700, "Frame2", 500);
+  t.multi("txtDocs", 120, 1040, kW - 240, 560, "Frame2", 500);
   if (t.pv)
-    t.label("lblReshenieto", -1, "reshenieto", 5150, 1940, 2300, "Frame2");
+    t.label("lblReshenieto", -1, "reshenieto", 5200, 1700, 2450, "Frame2");
   else
-    t.combo("cboReshenie", 5150, 1900, 2300, "Frame2", kTypedCombo);
-  t.multi("txtMotivi", 120, 3140, kW - 240, 700, "Frame2", 500);
-  t.text("txtKopie", 2450, 3940, LayoutTable::kBoxW, "Frame2", LayoutTable::kBoxH, kOneChar);
+    t.combo("cboReshenie", 5200, 1660, 2450, "Frame2", kTypedCombo);
+  t.multi("txtMotivi", 120, 2820, kW - 240, 560, "Frame2", 500);
+  t.text("txtKopie", 2450, 3440, LayoutTable::kBoxW, "Frame2", LayoutTable::kBoxH, kOneChar);
   t.label("Label51", -1, "Код по МКБ:", 7550, 160, 1200, "Frame2");
   t.boxes("txtDiagMKB", 5, 8800, 120, "Frame2", {}, kOneChar);
-  t.label("Label52", -1, "Изследвания (документи):", 120, 880, 3000, "Frame2");
-  t.label("Label53", -1, "Заключение на ЛКК:", 120, 1940, 2000, "Frame2");
-  t.label("Label54", -1, "Лекарската консултативна комисия ", 2150, 1940, 3000, "Frame2");
-  t.caption("Label55", "(решение)", 5150, 2230, 2300, "Frame2");
-  t.label("Label69", -1, "болничен лист №", 7500, 1940, 1600, "Frame2");
-  t.label("lblKelv", -1, "болничен лист №", 9120, 1940, 2460, "Frame2");
-  t.label("Label56", -1, "брой на потвърдените частично дни", 120, 2540, 3300, "Frame2");
-  t.boxes("txtSickDays1", 3, 3450, 2500, "Frame2", {}, kOneChar);
-  t.label("Label57", -1, "от", 4350, 2540, 300, "Frame2");
-  t.date8("txtStartSick1", 4680, 2500, "Frame2");
-  t.label("Label58", -1, "до", 7100, 2540, 300, "Frame2");
-  t.date8("txtStartWork11", 7430, 2500, "Frame2");
-  t.label("Label59", -1, "Мотиви:", 120, 2900, 1000, "Frame2");
-  t.label("Label60", -1, "Решението е съставено в", 120, 3980, 2300, "Frame2");
-  t.label("Label61", -1, "екземпляра.", 2800, 3980, 1300, "Frame2");
+  t.label("Label52", -1, "Изследвания (документи):", 120, 820, 3000, "Frame2", kCapH);
+  t.label("Label53", -1, "Заключение на ЛКК:", 120, 1700, 1850, "Frame2");
+  t.label("Label54", -1, "Лекарската консултативна комисия ", 1980, 1700, 3200, "Frame2");
+  t.caption("Label55", "(решение)", 5200, 1985, 2450, "Frame2");
+  t.label("Label69", -1, "болничен лист №", 7700, 1700, 1550, "Frame2");
+  t.label("lblKelv", -1, "болничен лист №", 9270, 1700, 2300, "Frame2");
+  t.label("Label56", -1, "брой на потвърдените частично дни", 120, 2260, 3300, "Frame2");
+  t.boxes("txtSickDays1", 3, 3450, 2220, "Frame2", {}, kOneChar);
+  t.label("Label57", -1, "от", 4350, 2260, 300, "Frame2");
+  t.date8("txtStartSick1", 4680, 2220, "Frame2");
+  t.label("Label58", -1, "до", 7100, 2260, 300, "Frame2");
+  t.date8("txtStartWork11", 7430, 2220, "Frame2");
+  t.label("Label59", -1, "Мотиви:", 120, 2600, 1000, "Frame2", kCapH);
+  t.label("Label60", -1, "Решението е съставено в", 120, 3480, 2300, "Frame2");
+  t.label("Label61", -1, "екземпляра.", 2800, 3480, 1300, "Frame2");
   // Signatures.
-  t.label("Label62", -1, "Председател: .......................................", 120, 4360, 5200, "Frame2");
-  t.caption("Label63", "подпис", 2400, 4580, 1000, "Frame2");
-  t.label("Label64", -1, "Членове: 1. .......................................", 120, 4800, 5200, "Frame2");
-  t.caption("Label65", "подпис", 2400, 5020, 1000, "Frame2");
-  t.label("Label66", -1, "2. .......................................", 1000, 5240, 4320, "Frame2");
-  t.caption("Label67", "подпис", 2400, 5460, 1000, "Frame2");
-  t.label("Label68", -1, "печат на лечебното заведение", 7600, 4800, 3500, "Frame2");
+  t.label("Label62", -1, "Председател: .......................................", 120, 3840, 5200, "Frame2");
+  t.caption("Label63", "подпис", 2400, 4040, 1000, "Frame2");
+  t.label("Label64", -1, "Членове: 1. .......................................", 120, 4260, 5200, "Frame2");
+  t.caption("Label65", "подпис", 2400, 4460, 1000, "Frame2");
+  t.label("Label66", -1, "2. .......................................", 1000, 4680, 4320, "Frame2");
+  t.caption("Label67", "подпис", 2400, 4880, 1000, "Frame2");
+  t.label("Label68", -1, "печат на лечебното заведение", 7600, 4260, 3500, "Frame2");
 }
 
-constexpr int kFrame1Height = 15900;
-constexpr int kFrame2Height = 5720;
+constexpr int kFrame1Height = 15280;
+constexpr int kFrame2Height = 5100;
 
 std::vector<ControlSpec> makeEntry() {
   DecisionTable t(false);
@@ -179,7 +180,7 @@ std::vector<ControlSpec> makeEntry() {
   t.label("Label4", -1, "Рег. номер на л. з. :", 7900, 900, 3700, "Frame1");
   t.boxes("txtBolnicaNom", 10, 7900, 1140, "Frame1", {}, kOneChar);
   const char* const pickers[3] = {"cboLekar1", "cboLekar2", "cboLekar3"};
-  for (int m = 0; m < 3; ++m) t.combo(pickers[m], 1450, 3180 + m * 600 + 300, 3000, "Frame1", kTypedCombo);
+  for (int m = 0; m < 3; ++m) t.combo(pickers[m], 5080, 3180 + m * 600 + 285, 2700, "Frame1", kTypedCombo);
   return t.rows;
 }
 
@@ -193,8 +194,8 @@ std::vector<ControlSpec> makePrint() {
   t.text("txtReshNom", 2760, 480, 1500, "");
   t.label("Label19", -1, "от дата", 4410, 520, 800, "");
   t.date8("txtPer1", 5260, 480, "");
-  t.label("Label29", -1, "(от книгата за решения на ЛКК)", 7710, 520, 3300, "");
-  t.button("cmdFindLKK", "Търсене", 10500, 440, 1200, "");
+  t.label("Label29", -1, "(от книгата за решения на ЛКК)", 7710, 520, 3150, "");
+  t.button("cmdFindLKK", "Търсене", 10920, 440, 1000, "");
   upperRows(t);
   lowerRows(t);
   return t.rows;
