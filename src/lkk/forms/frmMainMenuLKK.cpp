@@ -55,7 +55,11 @@ frmMainMenuLKK::frmMainMenuLKK() : FormBase(QStringLiteral("frmMainMenuLKK")) {
 void frmMainMenuLKK::cmdBLOK_Click() {
   LKKMode = 0;
   Hide();
-  frmReshLKK::instance().Show();
+  frmReshLKK& f = frmReshLKK::instance();
+  f.Show();
+  // The decision opens at the frame's top left corner.
+  f.setTop(0);
+  f.setLeft(0);
 }
 
 void frmMainMenuLKK::Command1_Click() {
@@ -78,7 +82,10 @@ void frmMainMenuLKK::cmdBLExport_Click() {
 }
 
 void frmMainMenuLKK::Command2_Click() {
-  frmPrintReshLKK::instance().Show();
+  frmPrintReshLKK& v = frmPrintReshLKK::instance();
+  v.Show();
+  v.setTop(0);
+  v.setLeft(0);
   Hide();
   frmBigForm::instance().setCaption(QStringLiteral("Отпечатване на решение на ЛКК"));
 }
