@@ -6,6 +6,8 @@
 #include "lkkfixture.h"
 #include "platform/ui/app.h"
 #include "registration/frmBigForm.h"
+#include "lkk/forms/lkkinstall.h"
+#include "registration/frmOper.h"
 #include "registration/menuhooks.h"
 
 namespace {
@@ -257,6 +259,16 @@ TEST_F(AnnulmentTest, WithoutTheStoreNothingIsClaimed) {
 // ---------------------------------------------------------------------------
 
 using LKKMenuTest = LKKTest;
+
+TEST_F(LKKMenuTest, TheOperationChoiceOpensTheMenu) {
+  InstallLKKMenuHooks();
+  frmOper& o = frmOper::instance();
+  o.Show();
+  o.optBL_LKK[1]->click();
+  EXPECT_FALSE(o.isVisible());
+  EXPECT_TRUE(frmMainMenuLKK::instance().visibleFlag());
+  MenuHooks::openLKKMenu = nullptr;
+}
 
 TEST_F(LKKMenuTest, ButtonsSetTheModeAndOpenTheirWindows) {
   frmMainMenuLKK& m = frmMainMenuLKK::instance();
