@@ -32,6 +32,8 @@ void BlackWhenDisabled(Form& f) {
       p.setColor(QPalette::Disabled, role, Qt::black);
     p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Base));
     w->setPalette(p);
+    // A several-line box paints its text on its viewport.
+    if (auto* multi = dynamic_cast<MultiTextBox*>(c)) multi->viewport()->setPalette(p);
   }
 }
 

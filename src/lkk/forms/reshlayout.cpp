@@ -128,9 +128,9 @@ void lowerRows(DecisionTable& t) {
   t.multi(t.pv ? "txtDiagnoza" : "txtDiagMKBtxt", 1150, 120, 6300, 315, "Frame2", 100);
   t.multi("txtDocs", 120, 1040, kW - 240, 560, "Frame2", 500);
   if (t.pv)
-    t.label("lblReshenieto", -1, "reshenieto", 5200, 1700, 2450, "Frame2");
+    t.label("lblReshenieto", -1, "reshenieto", 5200, 1700, 2650, "Frame2");
   else
-    t.combo("cboReshenie", 5200, 1660, 2450, "Frame2", kTypedCombo);
+    t.combo("cboReshenie", 5200, 1660, 2650, "Frame2", kTypedCombo);
   t.multi("txtMotivi", 120, 2820, kW - 240, 560, "Frame2", 500);
   t.text("txtKopie", 2450, 3440, LayoutTable::kBoxW, "Frame2", LayoutTable::kBoxH, kOneChar);
   t.label("Label51", -1, "Код по МКБ:", 7550, 160, 1200, "Frame2");
@@ -138,9 +138,9 @@ void lowerRows(DecisionTable& t) {
   t.label("Label52", -1, "Изследвания (документи):", 120, 820, 3000, "Frame2", kCapH);
   t.label("Label53", -1, "Заключение на ЛКК:", 120, 1700, 1850, "Frame2");
   t.label("Label54", -1, "Лекарската консултативна комисия ", 1980, 1700, 3200, "Frame2");
-  t.caption("Label55", "(решение)", 5200, 1985, 2450, "Frame2");
-  t.label("Label69", -1, "болничен лист №", 7700, 1700, 1550, "Frame2");
-  t.label("lblKelv", -1, "болничен лист №", 9270, 1700, 2300, "Frame2");
+  t.caption("Label55", "(решение)", 5200, 1985, 2650, "Frame2");
+  t.label("Label69", -1, "болничен лист №", 7900, 1700, 1560, "Frame2");
+  t.label("lblKelv", -1, "болничен лист №", 9480, 1700, 2100, "Frame2");
   t.label("Label56", -1, "брой на потвърдените частично дни", 120, 2260, 3300, "Frame2");
   t.boxes("txtSickDays1", 3, 3450, 2220, "Frame2", {}, kOneChar);
   t.label("Label57", -1, "от", 4350, 2260, 300, "Frame2");
