@@ -4,6 +4,7 @@
 
 #include "lkk/forms/frmMainMenuLKK.h"
 #include "lkk/forms/frmReshLKK2014Osiguren.h"
+#include "lkk/forms/lkkroutines.h"
 #include "lkkfixture.h"
 #include "platform/ui/form.h"
 #include "platform/ui/printing.h"
@@ -277,6 +278,44 @@ TEST_F(DecisionFormTest, PrintShowsThePaperLookAndRestoresTheScreen) {
   for (ComboBox* c : {f.cboLekar1, f.cboLekar2, f.cboLekar3, f.cboVidLKK, f.cboMKBE})
     EXPECT_TRUE(c->visible()) << c->name().toStdString();
   EXPECT_TRUE(f.cmdOsiguren->visible());
+}
+
+}  // namespace
+
+namespace {
+
+using DecisionRoutinesTest = LKKTest;
+
+TEST_F(DecisionRoutinesTest, ClearLockAndUnlockTheDecisionForms) {
+  frmReshLKK& f = open();
+  frmReshLKK2014Osiguren& d = frmReshLKK2014Osiguren::instance();
+  d.txtEGNIme1->setText(QStringLiteral("Мария"));
+  d.chkEGN->setValue(1);
+  d.cmdOK_Click();
+  f.cboReshenie->setListIndex(0);
+  f.txtDocs->setText(QStringLiteral("ЯМР"));
+
+  ClearFormReshLKK();
+  EXPECT_EQ(f.txtDocs->Text(), QString());
+  EXPECT_EQ(f.txtLZIme->Text(), QString());
+  EXPECT_EQ(f.cboReshenie->ListCount(), 0);
+  EXPECT_EQ(f.cboBolOblast->ListCount(), 0);
+  EXPECT_EQ(f.cboMKBE->ListCount(), 3);  // the ICD list stays
+  EXPECT_EQ(f.lblOsiguren->Caption(), QString());
+  EXPECT_EQ(f.lblOsiguren->height(), 135);
+  EXPECT_EQ(f.Frame2->top(), 9240);
+  EXPECT_EQ(f.Height(), 16000);
+  EXPECT_EQ(d.txtEGNIme1->Text(), QString());
+  EXPECT_EQ(d.chkEGN->Value(), 0);
+  EXPECT_EQ(d.cboEGNOblast->ListCount(), 0);
+
+  DisableFormReshLKK();
+  EXPECT_FALSE(f.Frame1->isEnabled());
+  EXPECT_FALSE(f.txtReshNom->isEnabled());
+  f.txtJalbaOt->setEnabled(false);
+  EnableFormReshLKK();
+  EXPECT_TRUE(f.Frame1->isEnabled());
+  EXPECT_TRUE(f.txtJalbaOt->isEnabled());
 }
 
 }  // namespace
