@@ -1,6 +1,7 @@
 #include "registration/startup.h"
 
 #include "lkk/forms/lkkinstall.h"
+#include "lkk/store/lkkstore.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
 #include "sickleave/control/checkbl.h"
@@ -10,6 +11,7 @@ void StartProgram() {
   InstallSickLeaveMenuHooks();
   InstallFormalControl();
   InstallLKKMenuHooks();
+  InstallLKKStoreHooks();
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
   // The registration window is a child of the frame: showing it opens the frame.
   frmRegistr::instance().Show();
