@@ -377,7 +377,13 @@ void Form::centreOverOwner() {
   QRect area;
   if (QScreen* s = owner ? owner->screen() : QGuiApplication::primaryScreen()) area = s->availableGeometry();
   QPoint centre = area.center();
-  if (owner && owner->isVisible()) centre = owner->mapToGlobal(owner->rect().center());
+  if (owner && owner->isVisible()) {
+    QRect shown(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+    // A child window of the frame counts as far as the frame shows it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(owner); sub && sub->parentWidget())
+      shown &= QRect(sub->parentWidget()->mapToGlobal(QPoint(0, 0)), sub->parentWidget()->size());
+    if (!shown.isEmpty()) centre = shown.center();
+  }
   QPoint topLeft(centre.x() - outer.width() / 2, centre.y() - outer.height() / 2);
   if (area.isValid()) {
     topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - outer.width())));

@@ -21,12 +21,10 @@ namespace {
 void clearInputs(Form& form, const ComboBox* keepList = nullptr, bool clearOptions = false) {
   for (Control* c : form.Controls()) {
     switch (c->kind()) {
-      case Kind::TextBox: {
-        auto* t = static_cast<TextBox*>(c);
-        t->setEnabled(true);
-        t->setText(QString());
+      case Kind::TextBox:  // one line or several
+        c->setEnabled(true);
+        c->setValueText(QString());
         break;
-      }
       case Kind::ComboBox: {
         auto* cb = static_cast<ComboBox*>(c);
         cb->setEnabled(true);
@@ -74,10 +72,10 @@ const ScreenLook kEntryLook{kLightOrange, kLightOrange, kWhite, kLightOrange};
 class WrappedOnPaper {
  public:
   explicit WrappedOnPaper(frmTarvelist2014& f) {
-    for (TextBox* b : {f.txtBolnicaIme, f.txtBolnicaVid, f.txtLekarIme1, f.txtLekarIme3, f.txtLKKVid, f.txtKlinika,
-                       f.txtBolNasMiasto, f.txtBolAddress, f.txtDiagMKBtxt, f.txtSickReasonTXT}) {
+    for (MultiTextBox* b : {f.txtBolnicaIme, f.txtBolnicaVid, f.txtLekarIme1, f.txtLekarIme3, f.txtLKKVid,
+                            f.txtKlinika, f.txtBolNasMiasto, f.txtBolAddress, f.txtDiagMKBtxt, f.txtSickReasonTXT}) {
       if (!b->isVisible()) continue;
-      auto* l = new QLabel(b->text(), b->parentWidget());
+      auto* l = new QLabel(b->Text(), b->parentWidget());
       l->setGeometry(b->geometry());
       l->setWordWrap(true);
       l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -106,7 +104,7 @@ class WrappedOnPaper {
     }
     return font;
   }
-  std::vector<std::pair<TextBox*, QLabel*>> shown_;
+  std::vector<std::pair<MultiTextBox*, QLabel*>> shown_;
 };
 
 }  // namespace
@@ -157,7 +155,7 @@ void DisableFormBL() {
 void EnableFormBL() {
   frmTarvelist2014& f = frmTarvelist2014::instance();
   for (Frame* fr : {f.frameKelv, f.frameBolnica, f.frameEGN, f.frameMed}) fr->setEnabled(true);
-  setInputsEnabled(f, true, false);
+  setInputsEnabled(f, true, true);
   if (Form* corr = correctionForm()) setInputsEnabled(*corr, true, false);
 }
 
