@@ -27,10 +27,26 @@ QString kindName(Kind k) {
 
 // ---- Focus ----
 
+namespace {
+// A control that lies wholly outside its frame (a frame made lower than its
+// content) is as hidden to the user as one set invisible.
+bool clippedOut(const QWidget* w) {
+  QRect r = w->rect();
+  const QWidget* child = w;
+  for (const QWidget* p = w->parentWidget(); p; child = p, p = p->parentWidget()) {
+    r.translate(child->pos());
+    r &= p->rect();
+    if (r.isEmpty()) return true;
+    if (qobject_cast<const Form*>(p) || p->isWindow()) break;
+  }
+  return false;
+}
+}  // namespace
+
 bool canTakeFocus(const QWidget* w) {
   if (!w || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus)) return false;
   // Visible within its window: the window itself may still be hidden while it loads.
-  return w->isVisibleTo(w->window()) && w->isEnabled();
+  return w->isVisibleTo(w->window()) && w->isEnabled() && !clippedOut(w);
 }
 
 QWidget* focusableFrom(QWidget* w, QWidget* within) {
