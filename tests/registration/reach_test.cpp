@@ -94,3 +94,20 @@ TEST_F(ReachTest, MainMenuSetsTheModesBeforeLookingForTheWindowItOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReachTest, TabInTheNewUserLayoutPassesOverTheRowsNotYetShown) {
+  StartProgram();
+  frmRegistr& f = frmRegistr::instance();
+  pickNewUser(f);
+  QApplication::processEvents();
+  for (int i = 0; i < 80; ++i) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(f.frameEGN1->isAncestorOf(w)) << "Tab reached " << w->objectName().toStdString();
+    typeKey(Qt::Key_Tab);
+  }
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "sickleave/forms/menuinstall.h"
 #include "sickleave/forms/blhooks.h"
 #include "sickleave/forms/blroutines.h"
+#include "sickleave/forms/frmBLNull.h"
 #include "sickleave/forms/frmBList2014Osiguren.h"
 #include "sickleave/forms/frmNotes.h"
 
@@ -77,7 +78,7 @@ TEST_F(ReachTest, EveryBoxOfTheEntryFormIsReachedByTabAndScrolledIntoView) {
   EXPECT_TRUE(viewport()->rect().contains(inViewport(f.txtNomAmbList)));
 }
 
-TEST_F(ReachTest, BottomOfTheCorrectionScreenIsReachable) {
+TEST_F(ReachTest, CorrectionScreenOpensOnTheCorrectionFormAndItsBottomIsReachable) {
   frmBigForm& frame = frmBigForm::instance();
   frame.resize(1366, 728);
   writeRanges(QStringLiteral("20260000001"), QStringLiteral("20260000100"));
@@ -86,6 +87,13 @@ TEST_F(ReachTest, BottomOfTheCorrectionScreenIsReachable) {
   MenuHooks::openCorrection(QStringLiteral("E20260000001"), 1);
   QApplication::processEvents();
   frmTarvelist2014& f = frmTarvelist2014::instance();
+  // The correction form first, at the top left; the entry form below it; the
+  // user starts in the correction form.
+  frmBLNull& corr = frmBLNull::instance();
+  EXPECT_EQ(frame.area()->activeSubWindow(), corr.subWindow());
+  EXPECT_EQ(corr.Top(), 0);
+  EXPECT_NEAR(f.Top(), corr.Top() + corr.Height() + 20, kTwipsPerPixel) << "a pixel apart at most";
+  EXPECT_TRUE(corr.isAncestorOf(QApplication::focusWidget()));
   focusOn(f.txtDataIzdaden[0]);
   EXPECT_TRUE(viewport()->rect().contains(inViewport(f.txtDataIzdaden[0])));
   EXPECT_GT(frame.area()->verticalScrollBar()->value(), 0);
