@@ -2,10 +2,13 @@
 
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
+#include "portal/exchange.h"
 #include "sickleave/forms/menuinstall.h"
 
 void StartProgram() {
   InstallSickLeaveMenuHooks();
+  // Last: the portal exchange wraps the control's and the store's hooks.
+  InstallPortalHooks();
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
   // The registration window is a child of the frame: showing it opens the frame.
   frmRegistr::instance().Show();

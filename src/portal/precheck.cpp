@@ -1,0 +1,78 @@
+// The pre-check at the portal and the exchange guard.
+#include "common/core/shared.h"
+#include "platform/core/msgbox.h"
+#include "platform/ui/app.h"
+#include "platform/ui/browser.h"
+#include "portal/core/answerpage.h"
+#include "portal/core/portalsettings.h"
+#include "portal/exchange.h"
+#include "portal/paramquerybl.h"
+#include "sickleave/forms/frmBLNull.h"
+#include "sickleave/forms/frmTarvelist2014.h"
+
+namespace {
+int g_running = 0;
+bool g_lastPreCheckFailed = false;
+}  // namespace
+
+namespace PortalExchange {
+
+bool running() { return g_running > 0; }
+
+void refuseWhileRunning() {
+  MsgBox(QStringLiteral("Изчаква се отговор от портала на ЗКФ. Опитайте отново след малко."));
+}
+
+Guard::Guard() { ++g_running; }
+Guard::~Guard() { --g_running; }
+
+bool OpenAndWait(Browser& b, const QString& address, double seconds) {
+  b.Navigate(address);
+  WaitUntil(seconds, [&b] { return b.pageArrived() || b.navigationFailed(); });
+  return b.pageArrived();
+}
+
+}  // namespace PortalExchange
+
+bool ParseAnswerPage(frmTarvelist2014& f, const QString& marker, QString& answer, QString& certMsg,
+                     QString& discrepancies) {
+  return ParseAnswerTexts(f.wbSaveZKF->elementTexts(), marker, answer, certMsg, discrepancies);
+}
+
+bool LastPreCheckFailed() { return g_lastPreCheckFailed; }
+
+namespace {
+// The control fails on its own words in the answer; a refusal or a missing
+// answer must fail it whatever the portal wrote.
+QString failingControl(const QString& text) {
+  if (text.contains(PortalTexts::kFormalControlErrors, Qt::CaseInsensitive)) return text;
+  return PortalTexts::kFormalControlErrors + QStringLiteral(": ") + text;
+}
+}  // namespace
+
+QString RunCheckBL_ZKF() {
+  frmTarvelist2014& f = frmTarvelist2014::instance();
+  if (PortalExchange::running()) {
+    PortalExchange::refuseWhileRunning();
+    g_lastPreCheckFailed = true;
+    return failingControl(PortalTexts::kNoAnswer);
+  }
+  PortalExchange::Guard guard;
+  g_lastPreCheckFailed = true;  // until the portal's page says otherwise
+  const QString address = PortalSettings::load().checkPage() + ParamQueryBL();
+  if (!PortalExchange::OpenAndWait(*f.wbSaveZKF, address, 15)) {
+    // No page of this request: neither a pass nor a refusal, and never an older page.
+    return QStringLiteral("1") +
+           failingControl(f.wbSaveZKF->certificateRefused() ? PortalTexts::kBadServerCertificate
+                                                             : PortalTexts::kNoAnswer);
+  }
+  QString answer, certMsg, discrepancies;
+  const bool refused = ParseAnswerPage(f, PortalTexts::kRefusalMarker, answer, certMsg, discrepancies);
+  if (refused) {
+    f.mnuGo->setEnabled(false);
+    if (BLMode == 2 && frmBLNull::isLoaded()) frmBLNull::instance().mnuGo->setEnabled(false);
+  }
+  g_lastPreCheckFailed = refused;
+  const QString result = PreCheckResult(refused, answer, certMsg, discrepancies);
+  return refused ? failingControl(result) : result;
+}
