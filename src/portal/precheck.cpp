@@ -55,7 +55,7 @@ QString RunCheckBL_ZKF() {
   if (PortalExchange::running()) {
     PortalExchange::refuseWhileRunning();
     g_lastPreCheckFailed = true;
-    return failingControl(PortalTexts::kNoAnswer);
+    return QStringLiteral("1") + PortalTexts::kNoAnswer + QLatin1Char(' ') + PortalTexts::kNotChecked;
   }
   PortalExchange::Guard guard;
   g_lastPreCheckFailed = true;  // until the portal's page says otherwise
@@ -63,8 +63,8 @@ QString RunCheckBL_ZKF() {
   if (!PortalExchange::OpenAndWait(*f.wbSaveZKF, address, 15)) {
     // No page of this request: neither a pass nor a refusal, and never an older page.
     return QStringLiteral("1") +
-           failingControl(f.wbSaveZKF->certificateRefused() ? PortalTexts::kBadServerCertificate
-                                                             : PortalTexts::kNoAnswer);
+           (f.wbSaveZKF->certificateRefused() ? PortalTexts::kBadServerCertificate : PortalTexts::kNoAnswer) +
+           QLatin1Char(' ') + PortalTexts::kNotChecked;
   }
   QString answer, certMsg, discrepancies;
   const bool refused = ParseAnswerPage(f, PortalTexts::kRefusalMarker, answer, certMsg, discrepancies);

@@ -18,6 +18,8 @@ inline const QString kNoCertificate = QStringLiteral("Липсва сертиф�
 inline const QString kFormalControlErrors = QStringLiteral("Грешки при формалния контрол");
 // What the user is told when no page of this request arrived in time.
 inline const QString kNoAnswer = QStringLiteral("Няма отговор от портала на ЗКФ!");
+// Said after a missing answer; holds the control's words, so the control fails.
+inline const QString kNotChecked = QStringLiteral("Грешки при формалния контрол в ЗКФ не са проверени.");
 // The portal's server certificate was not trusted: the connection was refused.
 inline const QString kBadServerCertificate =
     QStringLiteral("Сертификатът на сървъра на ЗКФ не е надежден - връзката е отказана!");
