@@ -14,6 +14,7 @@
 #include "sickleave/forms/blstorehooks.h"
 #include "standin.h"
 #include "support/fixture.h"
+#include "support/qtprint.h"
 #include "support/sickleavefill.h"
 
 class PortalTest : public AppTest {

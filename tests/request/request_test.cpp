@@ -11,6 +11,7 @@
 #include "sickleave/forms/frmNotes.h"
 #include "sickleave/forms/frmTarvelist2014.h"
 #include "support/fixture.h"
+#include "support/qtprint.h"
 #include "support/sickleavefill.h"
 
 namespace {
