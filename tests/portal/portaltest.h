@@ -42,18 +42,14 @@ class PortalTest : public AppTest {
     writeFile(QStringLiteral("Yovra/ServiceFolder/YovraPortal.ini"),
               QStringLiteral("[Portal]\nHost=%1\nUploadHost=%1\n").arg(portal.host()).toUtf8());
   }
-  // While the portal holds a request, the test clock moves once the request has arrived.
-  void moveClockWhenHeld(const StandInPortal& portal, int seconds) {
-    WaitSeam::whileWaiting = [&portal, seconds, this] {
-      if (portal.queries().size() > heldAfter_) {
-        heldAfter_ = portal.queries().size();
-        Clock::advance(qint64(seconds) * 1000);
-      }
+  // While the portal holds a request, the test clock runs once the request has arrived.
+  void moveClockWhenHeld(const StandInPortal& portal) {
+    const int before = portal.queries().size();
+    WaitSeam::whileWaiting = [&portal, before, this] {
+      if (portal.queries().size() > before || sinceStart_.elapsed() > 90000) Clock::advance(500);
     };
-    heldAfter_ = portal.queries().size();
   }
 
  private:
   QElapsedTimer sinceStart_;
-  int heldAfter_ = 0;
 };
