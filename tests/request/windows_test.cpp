@@ -6,7 +6,11 @@
 #include "portal/core/portalsettings.h"
 #include "portal/exchange.h"
 #include "portal/frmBLZKF.h"
+#include "registration/frmMainMenu.h"
+#include "registration/frmRegistr.h"
 #include "registration/menuhooks.h"
+#include "registration/startup.h"
+#include "sickleave/forms/blhooks.h"
 #include "fakebrowser.h"
 #include "support/fixture.h"
 #include "support/qtprint.h"
@@ -71,4 +75,24 @@ TEST_F(WindowsTest, VersionCheckRequestsTheERegisterAfterABlankPageEachTime) {
   const QString blank = QStringLiteral("about:blank");
   const QString page = QStringLiteral("http://www.zkf.bg/eservicesbg/eregister");
   EXPECT_EQ(FakeBrowser::navigated, QStringList({blank, page, blank, page}));
+}
+
+// The program's start plugs the exchange into the forms and the menus.
+TEST_F(WindowsTest, StartOfTheProgramWiresTheMenusToTheWindows) {
+  BLHooks::reset();
+  MenuHooks::openUpload = MenuHooks::openVersionCheck = nullptr;
+  StartProgram();
+  EXPECT_TRUE(BLHooks::CheckBL_ZKF);
+  EXPECT_TRUE(BLHooks::ShowSaveZKF);
+  QStringList opened;
+  for (int i = 0; i < 2; ++i)
+    ModalSeam::onNextModal([&](Form& f) {
+      opened << f.formName();
+      f.Hide();
+      f.Unload();
+    });
+  frmMainMenu::instance().Command1->click();  // "Подаване на файл към ЗКФ"
+  frmRegistr::instance().mnuInet->trigger();  // "Проверка за актуална версия ..."
+  EXPECT_EQ(opened, QStringList({"frmBLZKF", "frmSiteZKF"}));
+  BLHooks::reset();
 }

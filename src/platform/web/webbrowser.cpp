@@ -65,7 +65,6 @@ class WebView : public QWebEngineView, public Browser {
  public:
   explicit WebView(QWidget* parent) : QWebEngineView(parent) {
     auto* p = page();
-    addPkcs12Certificate(p->profile());
     connect(p, &QWebEnginePage::loadingChanged, this, &WebView::onLoading);
     connect(p, &QWebEnginePage::certificateError, this, &WebView::onCertificateError);
     connect(p, &QWebEnginePage::selectClientCertificate, this, &WebView::onSelectCertificate);
@@ -75,6 +74,8 @@ class WebView : public QWebEngineView, public Browser {
 
   void Navigate(const QString& address) override {
     requested_ = QUrl(address, QUrl::StrictMode);
+    // The certificate file is opened when a secure page is first asked for, not before.
+    if (requested_.scheme() == QLatin1String("https")) addPkcs12Certificate(page()->profile());
     arrived_ = failed_ = certRefused_ = false;
     page()->triggerAction(QWebEnginePage::Stop);
     load(requested_);
