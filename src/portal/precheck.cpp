@@ -42,10 +42,10 @@ bool ParseAnswerPage(frmTarvelist2014& f, const QString& marker, QString& answer
 bool LastPreCheckFailed() { return g_lastPreCheckFailed; }
 
 namespace {
-// The control fails on its own words in the answer; a refusal or a missing
-// answer must fail it whatever the portal wrote.
+// The control fails on its own words in the answer (as written, letter case
+// and all); a refusal must fail it whatever the portal wrote.
 QString failingControl(const QString& text) {
-  if (text.contains(PortalTexts::kFormalControlErrors, Qt::CaseInsensitive)) return text;
+  if (text.contains(PortalTexts::kFormalControlErrors)) return text;
   return PortalTexts::kFormalControlErrors + QStringLiteral(": ") + text;
 }
 }  // namespace

@@ -1,12 +1,14 @@
 #include "registration/startup.h"
 
+#include "portal/exchange.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
-#include "portal/exchange.h"
+#include "sickleave/control/checkbl.h"
 #include "sickleave/forms/menuinstall.h"
 
 void StartProgram() {
   InstallSickLeaveMenuHooks();
+  InstallFormalControl();
   // Last: the portal exchange wraps the control's and the store's hooks.
   InstallPortalHooks();
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
