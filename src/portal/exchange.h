@@ -2,6 +2,7 @@
 // What the portal exchange shares between the pre-check, the submission
 // dialog and the hooks it installs.
 #include <QString>
+#include <functional>
 
 class Browser;
 class frmTarvelist2014;
@@ -23,8 +24,12 @@ class Guard {
 };
 
 // Opens the address and waits until this navigation's page has arrived or it
-// failed, at most seconds. True when the page arrived.
-bool OpenAndWait(Browser& b, const QString& address, double seconds);
+// failed, at most seconds. holderLoaded tells whether the window that holds
+// the browser is still loaded (it may be closed while we wait).
+enum class Outcome { PageArrived, NoAnswer, UntrustedServer, BrowserGone };
+Outcome OpenAndWait(Browser& b, const QString& address, double seconds, const std::function<bool()>& holderLoaded);
+// The waiting part alone, for a navigation already started.
+Outcome WaitForPage(Browser& b, double seconds, const std::function<bool()>& holderLoaded);
 }  // namespace PortalExchange
 
 // The pre-check of the sick leave in the forms at the portal's check page, in

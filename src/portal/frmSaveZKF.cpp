@@ -225,37 +225,43 @@ void frmSaveZKF::SubmitNow() {
   Label1->setVisible(true);
   for (int pass = 0; pass <= 10; ++pass) {
     Pause(1);
+    if (ProgramEnding()) return;
     Blink(pass);
   }
   Label1->setCaption(kValidating);
-  wbSaveZKF->Navigate(address);
-  const auto done = [this] { return wbSaveZKF->pageArrived() || wbSaveZKF->navigationFailed(); };
-  WaitUntil(1, done);
+  // A second after the request the label turns red; the page is awaited 9 seconds in all.
+  const auto loaded = [] { return frmSaveZKF::isLoaded(); };
+  PortalExchange::Outcome got = PortalExchange::OpenAndWait(*wbSaveZKF, address, 1, loaded);
+  if (got == PortalExchange::Outcome::BrowserGone) return;
   Label1->setStyleSheet(QStringLiteral("color: rgb(255,0,0)"));
   Label1->setCaption(kValidating);
-  WaitUntil(8, done);
+  if (got == PortalExchange::Outcome::NoAnswer) got = PortalExchange::WaitForPage(*wbSaveZKF, 8, loaded);
+  if (got == PortalExchange::Outcome::BrowserGone) return;
   Frame1->setHeight(2655);
 
   QString certMsg;
-  const bool arrived = wbSaveZKF->pageArrived();
+  const bool arrived = got == PortalExchange::Outcome::PageArrived;
   if (arrived && CheckSaveZKF(sentence, certMsg)) {
-    Label1->setCaption(QStringLiteral("Печат след 5 секунди"));
-    Label1->setVisible(true);
-    Pause(5);
-    cmdGoOn->setCaption(QStringLiteral("Печат"));
-    cmdGoOn->setVisible(true);
-    Label1->setVisible(false);
-    cmdGoOn->setEnabled(true);
+    // Marked at once: a confirmed sick leave must never go into an export again.
     BLSaved = 2;
     const QString res = BLHooks::SetBLExported ? BLHooks::SetBLExported(2, newNumber) : QStringLiteral("1");
     if (!res.startsWith(QLatin1Char('0')))
       MsgBox(QStringLiteral("Възникна грешка при извличане на данни за БЛ от локалната БД!"));
+    Label1->setCaption(QStringLiteral("Печат след 5 секунди"));
+    Label1->setVisible(true);
+    Pause(5);
+    if (ProgramEnding()) return;
+    cmdGoOn->setCaption(QStringLiteral("Печат"));
+    cmdGoOn->setVisible(true);
+    Label1->setVisible(false);
+    cmdGoOn->setEnabled(true);
     return;
   }
   if (!certMsg.trimmed().isEmpty()) MsgBox(certMsg);
   QString why;
   if (!arrived)
-    why = (wbSaveZKF->certificateRefused() ? PortalTexts::kBadServerCertificate : PortalTexts::kNoAnswer) +
+    why = (got == PortalExchange::Outcome::UntrustedServer ? PortalTexts::kBadServerCertificate
+                                                           : PortalTexts::kNoAnswer) +
           QStringLiteral("\r\n");
   MsgBox(why + QStringLiteral("Болничният лист не е потвърден от портала на ЗКФ. Той е записан в локалната БД "
                               "и ще бъде включен в следващия експорт."));

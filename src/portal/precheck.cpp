@@ -1,4 +1,6 @@
 // The pre-check at the portal and the exchange guard.
+#include <QPointer>
+
 #include "common/core/shared.h"
 #include "platform/core/msgbox.h"
 #include "platform/ui/app.h"
@@ -26,10 +28,18 @@ void refuseWhileRunning() {
 Guard::Guard() { ++g_running; }
 Guard::~Guard() { --g_running; }
 
-bool OpenAndWait(Browser& b, const QString& address, double seconds) {
+Outcome OpenAndWait(Browser& b, const QString& address, double seconds, const std::function<bool()>& holderLoaded) {
   b.Navigate(address);
-  WaitUntil(seconds, [&b] { return b.pageArrived() || b.navigationFailed(); });
-  return b.pageArrived();
+  return WaitForPage(b, seconds, holderLoaded);
+}
+
+Outcome WaitForPage(Browser& b, double seconds, const std::function<bool()>& holderLoaded) {
+  const QPointer<QWidget> alive(b.widget());
+  const auto gone = [&] { return !alive || !holderLoaded(); };
+  WaitUntil(seconds, [&] { return gone() || b.pageArrived() || b.navigationFailed(); });
+  if (gone() || ProgramEnding()) return Outcome::BrowserGone;
+  if (b.pageArrived()) return Outcome::PageArrived;
+  return b.certificateRefused() ? Outcome::UntrustedServer : Outcome::NoAnswer;
 }
 
 }  // namespace PortalExchange
@@ -60,10 +70,12 @@ QString RunCheckBL_ZKF() {
   PortalExchange::Guard guard;
   g_lastPreCheckFailed = true;  // until the portal's page says otherwise
   const QString address = PortalSettings::load().checkPage() + ParamQueryBL();
-  if (!PortalExchange::OpenAndWait(*f.wbSaveZKF, address, 15)) {
+  const PortalExchange::Outcome got = PortalExchange::OpenAndWait(*f.wbSaveZKF, address, 15, [] { return frmTarvelist2014::isLoaded(); });
+  if (got != PortalExchange::Outcome::PageArrived) {
     // No page of this request: neither a pass nor a refusal, and never an older page.
     return QStringLiteral("1") +
-           (f.wbSaveZKF->certificateRefused() ? PortalTexts::kBadServerCertificate : PortalTexts::kNoAnswer) +
+           (got == PortalExchange::Outcome::UntrustedServer ? PortalTexts::kBadServerCertificate
+                                                            : PortalTexts::kNoAnswer) +
            QLatin1Char(' ') + PortalTexts::kNotChecked;
   }
   QString answer, certMsg, discrepancies;

@@ -36,6 +36,9 @@ TEST_F(PortalTest, PreCheckReadsTheAnswerPagesOfThePortal) {
       {"check_discrepancies.html", "Открити са следните несъответствия: Поле 45 празно", false},
       {"check_nothing.html", "", false},
       {"check_capitals.html", "Грешки при формалния контрол: Няма дата", true},
+      // The control knows its words only as written: the refusal still fails it.
+      {"check_refused_capital_words.html",
+       "Грешки при формалния контрол: ГРЕШКИ ПРИ ФОРМАЛНИЯ КОНТРОЛ - липсва дата", true},
       {"check_forbidden_capitals.html", "1Липсва сертификат!", false},
   };
   int asked = 0;

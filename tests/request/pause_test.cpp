@@ -5,9 +5,12 @@
 
 #include "platform/core/clock.h"
 #include "platform/ui/app.h"
+#include "portal/exchange.h"
 #include "portal/frmSaveZKF.h"
 #include "sickleave/forms/frmTarvelist2014.h"
+#include "fakebrowser.h"
 #include "support/fixture.h"
+#include "support/qtprint.h"
 
 using PauseTest = AppTest;
 
@@ -42,4 +45,21 @@ TEST_F(PauseTest, WaitUntilEndsWhenDoneOrWhenTheTimeIsUp) {
   EXPECT_FALSE(WaitUntil(15, [] { return false; }));
   EXPECT_EQ(Clock::monotonicMs() - start, 15000);
   WaitSeam::whileWaiting = nullptr;
+}
+
+// The entry form is closed while its pre-check waits: no answer, and nothing read from a browser that is gone.
+TEST_F(PauseTest, PreCheckWhoseFormIsClosedDuringTheWaitReportsNoAnswer) {
+  FakeBrowser::install();
+  FakeBrowser::arrives = false;
+  frmTarvelist2014::instance();
+  bool closed = false;
+  WaitSeam::whileWaiting = [&] {
+    if (!closed) frmTarvelist2014::unload();
+    closed = true;
+  };
+  EXPECT_EQ(RunCheckBL_ZKF(),
+            QStringLiteral("1Няма отговор от портала на ЗКФ! Грешки при формалния контрол в ЗКФ не са проверени."));
+  EXPECT_TRUE(LastPreCheckFailed());
+  WaitSeam::whileWaiting = nullptr;
+  FakeBrowser::uninstall();
 }
