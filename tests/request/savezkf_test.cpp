@@ -319,3 +319,21 @@ TEST_F(SaveZKFTest, CommandsThatWouldStartASecondExchangeAreRefusedWhileWaiting)
   EXPECT_EQ(FakeBrowser::navigated.size(), 1);
   EXPECT_EQ(BLSaved, 2);
 }
+
+TEST_F(SaveZKFTest, CorrectionStoredForLaterSetsBothForms) {
+  Forms::unloadAll();
+  BLMode = 2;
+  FillSickLeaveForPortal();
+  MsgBoxSeam::clearShown();
+  frmBLNull& c = frmBLNull::instance();
+  c.mnuGo->setEnabled(true);
+  ModalSeam::onNextModal([](Form& f) { static_cast<frmSaveZKF&>(f).optSaveBLLate->setValue(true); });
+  c.mnuGo->trigger();  // the correction form's "Издаване"
+  EXPECT_EQ(store.calls, QStringList({"LoadBLFromDB KelvatchNumber=E20260000123", "SaveBLToDB 2", "SaveOsigurenDB"}));
+  EXPECT_EQ(BLSaved, 1);
+  EXPECT_TRUE(c.mnuPrint->enabled());
+  EXPECT_FALSE(c.mnuCheck->enabled());
+  EXPECT_FALSE(c.mnuCheckZKF->enabled());
+  EXPECT_FALSE(c.mnuGo->enabled());
+  EXPECT_TRUE(frmTarvelist2014::instance().mnuPrint->enabled());
+}
