@@ -1,5 +1,6 @@
 #include "registration/startup.h"
 
+#include "lkk/forms/lkkinstall.h"
 #include "portal/exchange.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
@@ -9,6 +10,7 @@
 void StartProgram() {
   InstallSickLeaveMenuHooks();
   InstallFormalControl();
+  InstallLKKMenuHooks();
   // Last: the portal exchange wraps the control's and the store's hooks.
   InstallPortalHooks();
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
