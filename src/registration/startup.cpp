@@ -2,6 +2,7 @@
 
 #include "lkk/forms/lkkinstall.h"
 #include "lkk/store/lkkstore.h"
+#include "portal/exchange.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
 #include "sickleave/control/checkbl.h"
@@ -12,6 +13,8 @@ void StartProgram() {
   InstallFormalControl();
   InstallLKKMenuHooks();
   InstallLKKStoreHooks();
+  // Last: the portal exchange wraps the control's and the store's hooks.
+  InstallPortalHooks();
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
   // The registration window is a child of the frame: showing it opens the frame.
   frmRegistr::instance().Show();
