@@ -50,16 +50,19 @@ TEST(LKKAnswerPage, PreCheckTable) {
       {"only the first element holds it", {m}, "", false},
   };
   for (const Case& c : cases) {
-    const LKKPortalAnswer a = LKKCheckAnswer(true, c.elements);
-    EXPECT_EQ(a.text.toStdString(), c.answer.toStdString()) << c.name;
+    const LKKPortalAnswer a = LKKCheckAnswer(c.elements);
+    // A refusal carries the words that fail the formal control.
+    const QString expected = c.failed ? "Грешки при формалния контрол: " + c.answer : c.answer;
+    EXPECT_EQ(a.text.toStdString(), expected.toStdString()) << c.name;
     EXPECT_EQ(a.failed, c.failed) << c.name;
   }
 }
 
-TEST(LKKAnswerPage, NoPageIsNoAnswer) {
-  const LKKPortalAnswer a = LKKCheckAnswer(false, {});
+TEST(LKKAnswerPage, NoPageIsNoAnswerAndFailsTheControl) {
+  const LKKPortalAnswer a = LKKNotChecked("Няма отговор от портала на ЗКФ!");
   EXPECT_TRUE(a.failed);
-  EXPECT_EQ(a.text, kLKKNoAnswer);
+  EXPECT_EQ(a.text, "1Няма отговор от портала на ЗКФ! Грешки при формалния контрол в ЗКФ не са проверени.");
+  EXPECT_TRUE(PortalFoundErrors(a.text));
 }
 
 TEST(LKKAnswerPage, ConfirmationSentence) {

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QUrl>
 
 #include "lkk/store/core/lkkrequest.h"
 #include "lkk/store/core/translit.h"
+#include "portal/core/request.h"
 #include "samples.h"
 #include "support/fixture.h"
 
@@ -59,14 +59,10 @@ const QDateTime kAt(QDate(2014, 4, 3), QTime(9, 5, 7));
 
 // The parameters of a query string, each decoded as the portal decodes it.
 QStringList decoded(const QString& query) {
-  QStringList values;
-  const QStringList pairs = query.mid(1).split(QLatin1Char('&'));
-  for (int i = 0; i < pairs.size(); ++i) {
-    const QString prefix = QString::number(i + 1) + QLatin1Char('=');
-    EXPECT_TRUE(pairs[i].startsWith(prefix)) << pairs[i].toStdString();
-    values << QString::fromUtf8(QByteArray::fromPercentEncoding(pairs[i].mid(prefix.size()).toLatin1()));
-  }
-  return values;
+  const QMap<int, QString> values = DecodeRequestQuery(query);
+  EXPECT_EQ(values.firstKey(), 1);
+  EXPECT_EQ(values.lastKey(), values.size());
+  return values.values();
 }
 
 TEST(LKKRequest, QueryStringsAreTheGoldenTexts) {

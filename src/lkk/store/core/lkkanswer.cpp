@@ -1,8 +1,10 @@
 #include "lkk/store/core/lkkanswer.h"
 
+#include "portal/core/answerpage.h"
+
 namespace {
 
-const QString kDescription = QStringLiteral("описание:");
+using PortalTexts::kDescription;
 
 QString withoutAsterisks(QString marker) { return marker.remove(QLatin1Char('*')); }
 
@@ -31,23 +33,26 @@ bool ParseAnswerPageLKK(const QStringList& elements, const QString& marker, QStr
       return true;
     }
     if (t.contains(kDescription, Qt::CaseInsensitive))
-      discrepancies = QStringLiteral("Открити са следните несъответствия: ") + QString(t).remove(QStringLiteral(", описание:"));
-    if (t.contains(QStringLiteral("Forbidden."), Qt::CaseInsensitive)) {
-      certMsg = QStringLiteral("Липсва сертификат!");
+      discrepancies = PortalTexts::kDiscrepancyHeading + QString(t).remove(PortalTexts::kDiscrepancySeparator);
+    if (t.contains(PortalTexts::kForbidden, Qt::CaseInsensitive)) {
+      certMsg = PortalTexts::kNoCertificate;
       return false;
     }
   }
   return false;
 }
 
-LKKPortalAnswer LKKCheckAnswer(bool pageArrived, const QStringList& elements) {
-  if (!pageArrived) return {kLKKNoAnswer, true};
+LKKPortalAnswer LKKCheckAnswer(const QStringList& elements) {
   QString answer, certMsg, discrepancies;
-  if (ParseAnswerPageLKK(elements, kLKKRefusalMarker, answer, certMsg, discrepancies)) return {answer, true};
-  QString result;
-  if (!certMsg.trimmed().isEmpty()) result = QStringLiteral("1") + certMsg;
-  if (!discrepancies.trimmed().isEmpty()) result += discrepancies;
-  return {result, false};
+  const bool refused = ParseAnswerPageLKK(elements, kLKKRefusalMarker, answer, certMsg, discrepancies);
+  QString text = PreCheckResult(refused, answer, certMsg, discrepancies);
+  // The refusal fails the control whatever words the portal used.
+  if (refused && !PortalFoundErrors(text)) text = PortalTexts::kFormalControlErrors + QStringLiteral(": ") + text;
+  return {text, refused};
+}
+
+LKKPortalAnswer LKKNotChecked(const QString& why) {
+  return {QStringLiteral("1") + why + QLatin1Char(' ') + PortalTexts::kNotChecked, true};
 }
 
 QString LKKConfirmationSentence(const LKKFormValues& f) {

@@ -20,9 +20,12 @@ inline const QString kLKKRefusalMarker =
 bool ParseAnswerPageLKK(const QStringList& elements, const QString& marker, QString& answer, QString& certMsg,
                         QString& discrepancies);
 
-// The pre-check's answer from the page of this navigation; pageArrived false
-// when no page had loaded in time, which is reported and never a pass.
-LKKPortalAnswer LKKCheckAnswer(bool pageArrived, const QStringList& elements);
+// The pre-check's answer from the page of this navigation. A refusal's text
+// always holds the words that fail the formal control.
+LKKPortalAnswer LKKCheckAnswer(const QStringList& elements);
+// No page of this navigation arrived (why: no answer, an untrusted server):
+// nothing was checked, which fails the control.
+LKKPortalAnswer LKKNotChecked(const QString& why);
 
 // The portal's confirmation of a submitted decision (its next-to-last letter
 // is a Latin "o", as the portal writes it).
@@ -30,6 +33,3 @@ QString LKKConfirmationSentence(const LKKFormValues& form);
 
 // True when an element from the second on holds the sentence, any letter case.
 bool CheckSaveZKFLKK(const QStringList& elements, const QString& sentence);
-
-inline const QString kLKKNoAnswer =
-    QStringLiteral("Няма отговор от портала на ЗКФ: проверката в ЗКФ не е извършена. Опитайте отново.");

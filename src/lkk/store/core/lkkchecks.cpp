@@ -10,6 +10,7 @@
 #include "lkk/store/core/lkkreport.h"
 #include "platform/core/clock.h"
 #include "platform/core/msgbox.h"
+#include "portal/core/answerpage.h"
 #include "sickleave/control/core/blrules.h"
 
 namespace {
@@ -270,7 +271,7 @@ class Rules {
 
 QString LKKRuleMessages(const LKKFormValues& form) { return Rules(form).run(); }
 
-bool PortalFoundErrors(const QString& answer) { return answer.contains(QStringLiteral("Грешки при формалния контрол")); }
+bool PortalFoundErrors(const QString& answer) { return answer.contains(PortalTexts::kFormalControlErrors); }
 
 namespace {
 

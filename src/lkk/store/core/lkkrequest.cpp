@@ -4,6 +4,7 @@
 
 #include "lkk/store/core/lkkrecord.h"
 #include "lkk/store/core/translit.h"
+#include "portal/core/request.h"
 
 namespace {
 
@@ -34,13 +35,7 @@ class Query {
   }
   bool submission() const { return submission_; }
 
-  QString text() const {
-    QString query;
-    for (int i = 0; i < kParameters; ++i)
-      query += (i == 0 ? QStringLiteral("?") : QStringLiteral("&")) + QString::number(i + 1) + QLatin1Char('=') +
-               PercentEncoded(values_[i]);
-    return query;
-  }
+  QString text() const { return BuildRequestQuery(QStringList(values_.begin(), values_.end())); }
 
  private:
   bool submission_;
@@ -121,9 +116,8 @@ QString ParamQueryLKK(const LKKFormValues& f, LKKRequestKind kind, const QDateTi
   q.date(74, f.txtStartWork11, false);
   q.encoded(77, f.txtMotivi);
   q.encoded(78, f.txtKopie);
-  q.raw(85, now.date().toString(QStringLiteral("yyyy-MM-dd")));
-  const QTime t = now.time();
-  q.raw(86, QStringLiteral(" %1: %2: %3").arg(t.hour()).arg(t.minute()).arg(t.second()));
+  q.raw(85, SendingDate(now));
+  q.raw(86, SendingTime(now));
   q.raw(87, f.clientBULSTAT);
   q.raw(88, f.clientMedInsRegNumber);
   q.raw(89, f.clientEGN);

@@ -7,8 +7,8 @@
 
 enum class LKKRequestKind { Check, Submission };
 
-// "?1=...&2=...&91=..." with every value percent-encoded after its own
-// encoding; now gives parameters 85 (yyyy-mm-dd) and 86 (" h: m: s").
+// "?1=...&2=...&91=..." with every value percent-encoded (UTF-8) after its own
+// encoding, as every portal request; now gives parameters 85 and 86.
 QString ParamQueryLKK(const LKKFormValues& form, LKKRequestKind kind, const QDateTime& now);
 
 // The portal's pages of the ЛКК service.
