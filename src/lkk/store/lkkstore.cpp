@@ -5,17 +5,18 @@
 #include "lkk/store/core/lkkchecks.h"
 #include "lkk/store/core/lkkfind.h"
 #include "lkk/store/core/lkkrecord.h"
+#include "lkk/store/frmSaveZKFLKK.h"
 #include "lkk/store/lkkformread.h"
+#include "lkk/store/lkkportal.h"
+#include "common/core/shared.h"
 #include "platform/ui/textviewer.h"
+#include "portal/exchange.h"
 
 namespace {
 
-// The portal's answer through the decision form's pre-check. Without the
-// portal part nothing was checked there, which is never a pass.
+// The portal's answer through the decision form's pre-check: a refusal or no
+// answer holds the words that fail the control.
 LKKPortalAnswer portalCheck() {
-  if (!LKKHooks::CheckLKK_ZKF)
-    return {QStringLiteral("Проверката в ЗКФ не е достъпна: тази част от програмата все още не е инсталирана."),
-            true};
   const QString answer = frmReshLKK::instance().CheckLKK_ZKF();
   return {answer, PortalFoundErrors(answer)};
 }
@@ -30,7 +31,28 @@ QString SaveLKKToDB(double mode, int& newNumber) {
 QString CheckLKK(double mode) { return RunCheckLKK(ReadLKKForms(), mode, portalCheck, ShowTextFile); }
 
 void InstallLKKStoreHooks() {
-  LKKHooks::SaveLKKToDB = SaveLKKToDB;
+  // While the portal is awaited, a second check, a store write or a second
+  // submission would run inside the first exchange: refused.
+  LKKHooks::CheckLKK = [](double mode) {
+    if (PortalExchange::running()) {
+      PortalExchange::refuseWhileRunning();
+      LKKCheckOK = false;
+      return QStringLiteral("0");
+    }
+    return CheckLKK(mode);
+  };
+  LKKHooks::SaveLKKToDB = [](double mode, int& newNumber) {
+    if (PortalExchange::running())
+      return QStringLiteral("1Изчаква се отговор от портала на ЗКФ. Опитайте отново след малко.");
+    return SaveLKKToDB(mode, newNumber);
+  };
   LKKHooks::FindLKKInDB = FindLKKInDB;
-  LKKHooks::CheckLKK = CheckLKK;
+  LKKHooks::CheckLKK_ZKF = [] { return LKKPreCheck().text; };
+  LKKHooks::ShowSaveZKFLKK = [] {
+    if (PortalExchange::running()) {
+      PortalExchange::refuseWhileRunning();
+      return;
+    }
+    frmSaveZKFLKK::instance().Show(vbModal);
+  };
 }

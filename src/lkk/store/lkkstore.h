@@ -1,5 +1,5 @@
 #pragma once
-// The ЛКК store and formal control as the ЛКК forms use them.
+// The ЛКК store, formal control and portal exchange as the ЛКК forms use them.
 #include <QString>
 
 // Writes the decision in the forms (mode 3: the annulment of
@@ -11,5 +11,6 @@ QString SaveLKKToDB(double mode, int& newNumber);
 // "0" or "1" + reason.
 QString CheckLKK(double mode);
 
-// Installs the routines above and the finder into the hooks of the ЛКК forms.
+// Installs the routines above, the finder, the portal's pre-check and the
+// submission dialog into the hooks of the ЛКК forms.
 void InstallLKKStoreHooks();
