@@ -158,7 +158,7 @@ QString refusedMarkup(const QByteArrayView b) {
     } else if (startsAt(b, i, "![CDATA[")) {
       i = skipPast("]]>", i + 8);
     } else if (startsAt(b, i, "!")) {
-      return QStringLiteral("съдържа декларация на тип на документа (DOCTYPE), каквато хранилището няма");
+      return QStringLiteral("съдържа декларация на тип на документа (DOCTYPE), каквато хранилищата нямат");
     } else if (startsAt(b, i, "?")) {
       i = skipPast("?>", i + 1);
     } else if (startsAt(b, i, "/")) {
@@ -175,14 +175,14 @@ QString refusedMarkup(const QByteArrayView b) {
           quote = c;
         } else if (c == '=') {
           if (++attributes > kMaxAttributes)
-            return QStringLiteral("елемент има повече от %1 атрибута, а хранилището няма атрибути").arg(kMaxAttributes);
+            return QStringLiteral("елемент в него има повече от %1 атрибута").arg(kMaxAttributes);
         } else if (c == '>' || c == '<') {
           break;
         }
       }
       const bool empty = i < n && b[i] == '>' && b[i - 1] == '/';
       if (!empty && ++depth > kMaxDepth)
-        return QStringLiteral("елементите са вложени на повече от %1 нива").arg(kMaxDepth);
+        return QStringLiteral("елементите му са вложени на повече от %1 нива").arg(kMaxDepth);
       if (i < n && b[i] == '>') ++i;
     }
   }
@@ -206,7 +206,7 @@ QString pickEncoding(QByteArrayView& bytes, const char*& encoding) {
   // UTF-16 and UTF-32 put zero bytes beside every ASCII character; XML text
   // has no zero byte in any other encoding.
   if (bytes.contains('\0'))
-    return QStringLiteral("е в двубайтово кодиране (UTF-16 или друго), а хранилищата са в windows-1251");
+    return QStringLiteral("кодирането му е двубайтово (UTF-16 или подобно), а не windows-1251");
   const bool bom = bytes.startsWith("\xEF\xBB\xBF");
   if (bom) bytes = bytes.sliced(3);
   const QByteArray declared = declaredEncoding(bytes).toLower();
@@ -218,7 +218,7 @@ QString pickEncoding(QByteArrayView& bytes, const char*& encoding) {
     encoding = kEncoding;
     return {};
   }
-  return QStringLiteral("е в кодиране „%1“, а хранилищата са в windows-1251")
+  return QStringLiteral("кодирането му е „%1“, а не windows-1251")
       .arg(QString::fromLatin1(bom ? "UTF-8 (" + declared + ")" : declared));
 }
 
@@ -233,7 +233,7 @@ xmlDocPtr readBytes(QByteArrayView bytes, const char* forcedEncoding, QString& e
     if (!error.isEmpty()) return nullptr;
   }
   if (bytes.size() > kMaxStoreBytes) {
-    error = QStringLiteral("данните са повече от %1 байта").arg(kMaxStoreBytes);
+    error = QStringLiteral("твърде голям е (над %1 байта)").arg(kMaxStoreBytes);
     return nullptr;
   }
   error = refusedMarkup(bytes);
@@ -246,8 +246,11 @@ xmlDocPtr readBytes(QByteArrayView bytes, const char* forcedEncoding, QString& e
       doc->extSubset == nullptr)
     return doc;
   if (doc != nullptr) xmlFreeDoc(doc);
-  const QString message = capture.message().isEmpty() ? QStringLiteral("неизвестна грешка") : capture.message();
-  error = capture.line() > 0 ? QStringLiteral("ред %1: %2").arg(capture.line()).arg(message) : message;
+  // libxml2 adds the offending bytes on further lines; the first says what is wrong.
+  QString message = capture.message().section(QLatin1Char('\n'), 0, 0).trimmed();
+  if (message.isEmpty()) message = QStringLiteral("неизвестна грешка");
+  error = capture.line() > 0 ? QStringLiteral("повреден е (ред %1: %2)").arg(capture.line()).arg(message)
+                             : QStringLiteral("повреден е (%1)").arg(message);
   return nullptr;
 }
 
@@ -470,7 +473,7 @@ XmlDoc::Load XmlDoc::load(const QString& path) {
     readError = QStringLiteral("това е папка");
   } else if (info.size() > kMaxStoreBytes) {
     // Never read in part: the rest of the file would be lost on the next save.
-    readError = QStringLiteral("файлът е твърде голям (%1 байта)").arg(info.size());
+    readError = QStringLiteral("твърде голям е (%1 байта)").arg(info.size());
   } else if (!file.open(QIODevice::ReadOnly)) {
     readError = file.errorString();
   } else {
@@ -478,10 +481,10 @@ XmlDoc::Load XmlDoc::load(const QString& path) {
     if (file.error() != QFileDevice::NoError)
       readError = file.errorString();
     else if (bytes.size() > kMaxStoreBytes)
-      readError = QStringLiteral("файлът е твърде голям");
+      readError = QStringLiteral("твърде голям е");
   }
   if (!readError.isEmpty()) {
-    error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2").arg(shown, readError);
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2.").arg(shown, readError);
     return Load::Damaged;
   }
   // An empty file is no store: taking it for one would let a writer replace
@@ -492,7 +495,7 @@ XmlDoc::Load XmlDoc::load(const QString& path) {
     return Load::Damaged;
   }
   if (!parse(bytes, nullptr)) {
-    error_ = QStringLiteral("Файлът „%1“ е повреден и не може да бъде прочетен: %2").arg(shown, error_);
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2.").arg(shown, error_);
     return Load::Damaged;
   }
   return Load::Ok;
@@ -544,7 +547,7 @@ XmlDoc::Load XmlDoc::loadStore(const QString& path, const QString& rootName, con
     if (isElement(c)) recognised = c->ns == nullptr && xmlStrEqual(c->name, utf8(recordWanted));
   if (!recognised) {
     reset();
-    error_ = QStringLiteral("Файлът „%1“ не е очакваното хранилище (<%2> със записи <%3>) и не може да бъде прочетен.")
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: не е очакваното хранилище (<%2> със записи <%3>).")
                  .arg(shownPath(path), rootName, recordName);
     return Load::Damaged;
   }
@@ -618,7 +621,8 @@ bool XmlDoc::save(const QString& path) {
     if (!same) {
       error_ = QStringLiteral("Файлът „%1“ не е записан: данните не могат да бъдат записани в windows-1251 така, "
                               "че да се прочетат обратно същите%2")
-                   .arg(shown, readError.isEmpty() ? QStringLiteral(".") : QStringLiteral(" (%1).").arg(readError));
+                   .arg(shown, readError.isEmpty() ? QStringLiteral(".")
+                                                   : QStringLiteral(" (при обратния прочит: %1).").arg(readError));
       return false;
     }
   }
