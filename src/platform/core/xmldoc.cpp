@@ -477,7 +477,8 @@ XmlDoc::Load XmlDoc::load(const QString& path) {
   } else if (!file.open(QIODevice::ReadOnly)) {
     readError = file.errorString();
   } else {
-    bytes = file.read(kMaxStoreBytes + 1);
+    // To the end, however long: a part of a file is never taken for the store.
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
       readError = file.errorString();
     else if (bytes.size() > kMaxStoreBytes)
