@@ -158,14 +158,17 @@ QString SaveLastUsedNum(const QString& lastNumber, int diapNum) {
     XmlDoc doc;
     if (!loadForReading(doc))
       return QStringLiteral("1Липсва файлът с диапазоните от номера на БЛ (%1).").arg(PathNumbersStore());
+    bool changed = false;
     for (const XmlNode& rec : records(doc)) {
       if (rec.childCount() < kLeafCount) continue;
       if (LeadingValue(rec.child(kDiapNum).text()) == diapNum && ownRange(rec)) {
         rec.child(kLastUsed).setText(lastNumber);
+        changed = true;
         break;
       }
     }
-    if (!doc.save(PathNumbersStore())) return QStringLiteral("1") + doc.errorString();
+    // No range of that number: the file stays as it is.
+    if (changed && !doc.save(PathNumbersStore())) return QStringLiteral("1") + doc.errorString();
     return QStringLiteral("0");
   } catch (const std::exception& e) {
     return failure(e);
