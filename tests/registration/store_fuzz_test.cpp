@@ -30,6 +30,14 @@ namespace {
 
 using Rng = std::mt19937;
 
+// Built with AddressSanitizer every variant costs several times as much; the
+// memory checks need fewer of them.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kDefaultVariants = 600;
+#else
+constexpr int kDefaultVariants = 2000;
+#endif
+
 int envInt(const char* name, int fallback) {
   bool ok = false;
   const int value = qEnvironmentVariableIntValue(name, &ok);
@@ -262,7 +270,7 @@ class StoreFuzzTest : public AppTest {
     }
     QDir().mkpath(AppPath() + "/Yovra/ServiceFolder");
     seed_ = unsigned(envInt("YOVRA_FUZZ_SEED", 20261217));
-    variants_ = envInt("YOVRA_FUZZ_VARIANTS", 2000);
+    variants_ = envInt("YOVRA_FUZZ_VARIANTS", kDefaultVariants);
   }
 
   // Runs every variant through `body`, which returns the first problem or an
