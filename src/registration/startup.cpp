@@ -1,5 +1,6 @@
 #include "registration/startup.h"
 
+#include "lkk/forms/lkkinstall.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
 #include "sickleave/control/checkbl.h"
@@ -8,6 +9,7 @@
 void StartProgram() {
   InstallSickLeaveMenuHooks();
   InstallFormalControl();
+  InstallLKKMenuHooks();
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
   // The registration window is a child of the frame: showing it opens the frame.
   frmRegistr::instance().Show();
