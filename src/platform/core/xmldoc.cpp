@@ -22,6 +22,7 @@ namespace {
 constexpr char kEncoding[] = "windows-1251";
 
 qint64 g_failSaveAfter = -1;
+int g_failSaveSkips = 0;  // saves that still succeed before the failing one
 
 void initLibxml() {
   static std::once_flag once;
@@ -353,8 +354,11 @@ QString XmlDoc::xml() const {
 
 bool XmlDoc::save(const QString& path) {
   error_.clear();
-  const qint64 failAfter = g_failSaveAfter;
-  g_failSaveAfter = -1;
+  qint64 failAfter = -1;
+  if (g_failSaveAfter >= 0 && g_failSaveSkips-- <= 0) {
+    failAfter = g_failSaveAfter;
+    g_failSaveAfter = -1;
+  }
   const QString shown = QDir::toNativeSeparators(path);
   // Writing a document without records would replace a store with nothing.
   if (isEmpty()) {
@@ -386,4 +390,7 @@ bool XmlDoc::save(const QString& path) {
   return true;
 }
 
-void XmlSaveSeam::failNextSaveAfter(qint64 bytes) { g_failSaveAfter = bytes; }
+void XmlSaveSeam::failNextSaveAfter(qint64 bytes, int skipSaves) {
+  g_failSaveAfter = bytes;
+  g_failSaveSkips = skipSaves;
+}

@@ -93,8 +93,9 @@ class XmlDoc {
   QString error_;
 };
 
-// Test seam: the next save writes this many bytes of its temporary file and
-// then fails as if interrupted (negative: never).
+// Test seam: the next save (or, with skipSaves, the one after that many
+// successful saves) writes this many bytes of its temporary file and then
+// fails as if interrupted (negative: never).
 namespace XmlSaveSeam {
-void failNextSaveAfter(qint64 bytes);
+void failNextSaveAfter(qint64 bytes, int skipSaves = 0);
 }
