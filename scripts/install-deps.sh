@@ -8,6 +8,8 @@ packages=(
   libxml2-dev
   googletest libgtest-dev
   fonts-dejavu-core
+  fonts-liberation
+  poppler-utils
 )
 
 missing=()

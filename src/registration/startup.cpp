@@ -2,10 +2,12 @@
 
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
+#include "reports/reportsinstall.h"
 #include "sickleave/forms/menuinstall.h"
 
 void StartProgram() {
   InstallSickLeaveMenuHooks();
+  InstallReportsHooks();
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
   // The registration window is a child of the frame: showing it opens the frame.
   frmRegistr::instance().Show();
