@@ -92,10 +92,11 @@ BandedReport BigReportLayout() {
 
   r.reportHeader.name = QStringLiteral("Section4");
   r.reportHeader.height = 3060;
+  // The title takes two lines: the report's name and the criterion line under it.
   r.reportHeader.items << TextLabel(QStringLiteral("Label25"),
                                 QStringLiteral("Справка за издадени/анулирани болнични листове за временна "
                                                "неработоспособност"),
-                                15, 15, 15540, 330, TimesFont(12, true, true), Qt::AlignHCenter);
+                                15, 15, 15540, 585, TimesFont(12, true, true), Qt::AlignHCenter);
   r.detail.name = QStringLiteral("Section1");
   r.detail.height = 2025;
   for (int n = 0; n < 18; ++n) {
