@@ -27,13 +27,13 @@ bool Is(const ControlSpec& s, const char* name) { return QLatin1String(s.name) =
 std::vector<ControlSpec> Layout() {
   std::vector<ControlSpec> s;
   s.push_back({Kind::Frame, "frameKelv", -1, "", 60, 620, 11760, 500});
-  s.push_back({Kind::Label, "Label1", -1, "№ на болничен лист за временна неработоспособност:", 120, 170, 4700, 240,
+  s.push_back({Kind::Label, "Label1", -1, "№ на болничен лист за временна неработоспособност:", 120, 170, 4900, 240,
                "frameKelv"});
   for (int i = 0; i < 12; ++i)
-    s.push_back({Kind::TextBox, "txtKelv", i, "", 4850 + 270 * i, 140, 255, 300, "frameKelv", -1, kOneChar});
-  s.push_back({Kind::CommandButton, "cmdFindKelv", -1, "Търсене", 10600, 120, 1100, 330, "frameKelv"});
-  s.push_back({Kind::CheckBox, "chkIzdavane", -1, "Издаване", 8150, 140, 1150, 240, "frameKelv"});
-  s.push_back({Kind::CheckBox, "chkAnulirane", -1, "Анулиране", 9300, 140, 1250, 240, "frameKelv"});
+    s.push_back({Kind::TextBox, "txtKelv", i, "", 5000 + 270 * i, 140, 255, 300, "frameKelv", -1, kOneChar});
+  s.push_back({Kind::CommandButton, "cmdFindKelv", -1, "Търсене", 10680, 120, 1020, 330, "frameKelv"});
+  s.push_back({Kind::CheckBox, "chkIzdavane", -1, "Издаване", 8290, 140, 1090, 240, "frameKelv"});
+  s.push_back({Kind::CheckBox, "chkAnulirane", -1, "Анулиране", 9400, 140, 1260, 240, "frameKelv"});
   for (ControlSpec spec : EntryFormLayout()) {
     if (Is(spec, "frameKelv") || Is(spec, "Label29") || Is(spec, "txtKelv") || Is(spec, "Command1") ||
         Is(spec, "Command4") || Is(spec, "txtNote") || Is(spec, "txtNotice") || Is(spec, "cboReasonE") ||
