@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include "platform/core/msgbox.h"
+#include "reports/core/blcorr.h"
 #include "reports/core/spravka.h"
 #include "reports/makespravka.h"
 #include "reports/rptBigReport.h"
@@ -205,6 +206,48 @@ TEST_F(SpravkaTest, ScreenshotOfTheReportPreview) {
     r.cmdExit_Click();
   });
   MakeSpravka(QStringLiteral("DateIssued"), QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"), QString());
+}
+
+}  // namespace
+
+namespace {
+
+struct Corr {
+  const char* number;
+  const char* institution;
+  const char* status;
+  const char* saveDate;  // "-": the out-arguments stay untouched
+  const char* egn;
+};
+
+class FindBLCorrTest : public ReportsTest, public ::testing::WithParamInterface<Corr> {};
+
+TEST_P(FindBLCorrTest, FindsTheCorrectingRecord) {
+  const Corr& c = GetParam();
+  QString saveDate = QStringLiteral("-"), egn = QStringLiteral("-");
+  EXPECT_EQ(FindBLCorr(QLatin1String(c.number), QLatin1String(c.institution), saveDate, egn), QLatin1String(c.status));
+  EXPECT_EQ(saveDate, QLatin1String(c.saveDate));
+  EXPECT_EQ(egn, QLatin1String(c.egn));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, FindBLCorrTest,
+    ::testing::Values(Corr{"E20240000001", "1234567890", "2", "2024-03-15", "8001010001"},  // stored as e2024...
+                      Corr{"E20240000002", "1234567890", "0", "-", "-"},  // annulled, not corrected
+                      Corr{"E20240000001", "9999999999", "0", "-", "-"},  // not that institution's
+                      Corr{"E20240000005", "1234567890", "0", "-", "-"}),
+    [](const auto& info) { return std::string("n") + std::to_string(info.index); });
+
+TEST_F(FindBLCorrTest, AMissingStoreHasNoCorrectionAndADamagedOneIsReported) {
+  QString saveDate = QStringLiteral("-"), egn = QStringLiteral("-");
+  QFile::remove(path(kStore));
+  EXPECT_EQ(FindBLCorr(QStringLiteral("E20240000001"), QStringLiteral("1234567890"), saveDate, egn), QStringLiteral("0"));
+  EXPECT_TRUE(MsgBoxSeam::texts().isEmpty());
+  writeFile(kStore, "<root><Other/></root>");
+  EXPECT_EQ(FindBLCorr(QStringLiteral("E20240000001"), QStringLiteral("1234567890"), saveDate, egn), QStringLiteral("0"));
+  ASSERT_EQ(MsgBoxSeam::texts().size(), 1);
+  EXPECT_TRUE(MsgBoxSeam::texts()[0].startsWith(QStringLiteral("Възникна грешка: ")));
+  EXPECT_EQ(saveDate, QStringLiteral("-"));
 }
 
 }  // namespace

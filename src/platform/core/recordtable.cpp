@@ -28,8 +28,10 @@ void RecordTable::removeRow(int row) {
   if (row >= 0 && row < rows_.size()) rows_.removeAt(row);
 }
 
-void RecordTable::set(int row, const QString& field, const QString& value) {
-  rows_[row][checkedField(field)] = value.isNull() ? QString(QLatin1String("")) : value;
+void RecordTable::set(int row, const QString& field, const QString& value) { setAt(row, checkedField(field), value); }
+
+void RecordTable::setAt(int row, int field, const QString& value) {
+  rows_[row][field] = value.isNull() ? QString(QLatin1String("")) : value;
 }
 
 QString RecordTable::value(int row, const QString& field) const {

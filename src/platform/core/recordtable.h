@@ -23,6 +23,7 @@ class RecordTable {
 
   // A name that is no field of the table is a programming error: it throws std::out_of_range.
   void set(int row, const QString& field, const QString& value);
+  void setAt(int row, int field, const QString& value);  // by the field's position
   QString value(int row, const QString& field) const;  // null prints as the empty text
   bool isNull(int row, const QString& field) const;
 

@@ -119,6 +119,10 @@ QString XmlNode::name() const {
   return fromXml(node_->name);
 }
 
+bool XmlNode::nameIs(const char* name) const {
+  return node_ != nullptr && node_->name != nullptr && xmlStrcasecmp(node_->name, BAD_CAST name) == 0;
+}
+
 QString XmlNode::text() const {
   if (node_ == nullptr) return {};
   xmlChar* content = xmlNodeGetContent(node_);
@@ -301,7 +305,9 @@ XmlDoc::Load XmlDoc::loadStore(const QString& path, const QString& rootName, con
   if (result != Load::Ok) return result;
   const XmlNode top = root();
   bool recognised = top.name() == rootName;
-  for (int i = 0; recognised && i < top.childCount(); ++i) recognised = top.child(i).name() == recordName;
+  // One walk over the records: a store of tens of thousands is read often.
+  for (xmlNodePtr c = top.raw()->children; recognised && c != nullptr; c = c->next)
+    if (isElement(c)) recognised = XmlNode(c).name() == recordName;
   if (!recognised) {
     reset();
     error_ = QStringLiteral("Файлът „%1“ не е очакваното хранилище (<%2> със записи <%3>).")

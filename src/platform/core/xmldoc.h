@@ -14,6 +14,8 @@ class XmlNode {
 
   bool isNull() const { return node_ == nullptr; }
   QString name() const;
+  // Whether the node bears this (ASCII) name, letter case ignored; cheaper than name() in a loop.
+  bool nameIs(const char* name) const;
 
   // Text of the node and all below it; setText replaces the content with one
   // text node (so "&" and "<" are stored escaped). Characters that XML cannot

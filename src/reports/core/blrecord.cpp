@@ -13,23 +13,22 @@ QList<XmlNode> Visited(const XmlNode& record) {
   QList<XmlNode> visited;
   const QList<XmlNode> all = record.children();
   if (all.isEmpty()) return visited;
-  const QString last = all.last().name();
+  const QByteArray last = all.last().name().toUtf8();
   for (int i = 0; i < all.size() && i <= 100; ++i) {
-    if (all[i].name().compare(last, Qt::CaseInsensitive) == 0) break;
+    if (all[i].nameIs(last.constData())) break;
     visited.append(all[i]);
   }
   return visited;
 }
 
 XmlNode Named(const XmlNode& parent, const QString& name) {
+  const QByteArray wanted = name.toUtf8();
   for (const XmlNode& c : parent.children())
-    if (c.name().compare(name, Qt::CaseInsensitive) == 0) return c;
+    if (c.nameIs(wanted.constData())) return c;
   return {};
 }
 
-bool SameName(const XmlNode& node, const char* name) {
-  return node.name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
+bool SameName(const XmlNode& node, const char* name) { return node.nameIs(name); }
 
 bool IsESeries(const QString& number) {
   if (number.isEmpty()) return false;

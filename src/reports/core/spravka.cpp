@@ -11,6 +11,12 @@ namespace {
 
 enum class Match { None, Identity, Names };
 
+// The report table's fields by position (the order of SpravkaTable).
+enum Field {
+  F_Num, F_data_izdaden, F_flag_izd_anul, F_KelvNum, F_KelvType, F_Names, F_egn, F_work, F_diagnoza,
+  F_reason, F_rejim, F_data1, F_data2, F_dni, F_amb_list, F_izdal, F_data_zkf, F_zab
+};
+
 QString JoinedDate(const XmlNode& group) {
   return group.child(2).text() + QLatin1Char('-') + group.child(1).text() + QLatin1Char('-') + group.child(0).text();
 }
@@ -36,7 +42,7 @@ bool OutsidePeriod(QString s, QString e, QString f, QString t) {
 class Builder {
  public:
   Builder(const QString& kind, const QString& v1, const QString& v2, const QString& v3, const QString& institution)
-      : kind_(kind), v1_(v1), v2_(v2), v3_(v3), institution_(institution) {}
+      : kind_(kind), kindName_(kind.toUtf8()), v1_(v1), v2_(v2), v3_(v3), institution_(institution) {}
 
   Spravka run(const QList<XmlNode>& records) {
     Spravka out;
@@ -69,7 +75,7 @@ class Builder {
  private:
   bool passes(const XmlNode& r, QString& start) {
     for (const XmlNode& c : r.children()) {
-      if (c.name().compare(kind_, Qt::CaseInsensitive) != 0) continue;
+      if (!c.nameIs(kindName_.constData())) continue;
       if (Is(kind_, "DateIssued")) {
         const QString s = AsIsoDate(JoinedDate(c));
         return AsIsoDate(v1_) <= s && s <= AsIsoDate(v2_);
@@ -98,27 +104,27 @@ class Builder {
     return false;
   }
 
-  void set(int row, const char* field, const QString& value) { table_->set(row, QLatin1String(field), value); }
+  void set(int row, Field field, const QString& value) { table_->setAt(row, field, value); }
 
   void fillRow(const XmlNode& r, const QString& start) {
     const int row = table_->addRow();
-    set(row, "Num", r.child(0).text());
+    set(row, F_Num, r.child(0).text());
     int code = 0;
     QString doctor, lkk;
     for (const XmlNode& c : Visited(r)) {
       if (SameName(c, "CodeOperation")) {
         code = int(LeadingNumber(c.text()));
       } else if (SameName(c, "KelvatchNumber")) {
-        set(row, "KelvNum", c.text());
+        set(row, F_KelvNum, c.text());
       } else if (SameName(c, "KelvatchType")) {
-        set(row, "KelvType", QString(QLatin1String("")));
+        set(row, F_KelvType, QString(QLatin1String("")));
         if (code == 0) {
           const double type = LeadingNumber(c.text());
-          if (type == 0) set(row, "KelvType", QStringLiteral("първичен"));
-          if (type == 1) set(row, "KelvType", QStringLiteral("продължение"));
+          if (type == 0) set(row, F_KelvType, QStringLiteral("първичен"));
+          if (type == 1) set(row, F_KelvType, QStringLiteral("продължение"));
         }
       } else if (SameName(c, "NumberOfMedicalExam")) {
-        set(row, "amb_list", c.text());
+        set(row, F_amb_list, c.text());
       } else if (SameName(c, "KelvIssuedBy")) {
         for (const XmlNode& g : c.children()) {
           if (SameName(g, "MedicalInstitutionRegistrationNumber") && g.text() != institution_) {
@@ -131,10 +137,10 @@ class Builder {
           if (SameName(g, "LKKTypeText")) lkk = g.text();
         }
       } else if (SameName(c, "IssuedBy")) {
-        set(row, "izdal", QString(QLatin1String("")));
+        set(row, F_izdal, QString(QLatin1String("")));
         const double by = LeadingNumber(c.child(0).text());
-        if (by == 1) set(row, "izdal", QStringLiteral("Лекар: ") + doctor);
-        if (by == 2) set(row, "izdal", QStringLiteral("ЛКК: ") + lkk);
+        if (by == 1) set(row, F_izdal, QStringLiteral("Лекар: ") + doctor);
+        if (by == 2) set(row, F_izdal, QStringLiteral("ЛКК: ") + lkk);
       } else if (SameName(c, "Insured")) {
         for (const XmlNode& g : c.children()) {
           if (SameName(g, "InsuredNames")) {
@@ -143,37 +149,37 @@ class Builder {
               if (SameName(n, "FirstName")) names = QStringLiteral("Имена: ") + n.text();
               if (SameName(n, "SurName") || SameName(n, "FamilyName")) names += QLatin1Char(' ') + n.text();
             }
-            set(row, "Names", names);
+            set(row, F_Names, names);
           } else if (SameName(g, "EGN")) {
-            set(row, "egn", g.text());
+            set(row, F_egn, g.text());
           }
         }
       } else if (SameName(c, "Insurer")) {
         const XmlNode name = Named(c, QStringLiteral("InsurerName"));
-        if (!name.isNull()) set(row, "work", name.text().trimmed());
+        if (!name.isNull()) set(row, F_work, name.text().trimmed());
       } else if (SameName(c, "SickLeaveStartDate")) {
-        set(row, "data1", DayMonthYear(c));
+        set(row, F_data1, DayMonthYear(c));
       } else if (SameName(c, "SickLeaveEndDate")) {
         if (kind_ == QLatin1String("SickLeaveStartDate") && OutsidePeriod(start, JoinedDate(c), v1_, v2_)) {
           table_->removeRow(row);
           return;
         }
-        set(row, "data2", DayMonthYear(c));
+        set(row, F_data2, DayMonthYear(c));
       } else if (SameName(c, "SickLeaveLegalDays")) {
-        set(row, "dni", c.text());
+        set(row, F_dni, c.text());
       } else if (SameName(c, "Diagnosis")) {
-        set(row, "diagnoza", Named(c, QStringLiteral("DiagnosisCode")).text() + QLatin1Char('-') +
+        set(row, F_diagnoza, Named(c, QStringLiteral("DiagnosisCode")).text() + QLatin1Char('-') +
                                  Named(c, QStringLiteral("DiagnosisName")).text());
       } else if (SameName(c, "ReasonOfDisease")) {
-        set(row, "reason", Named(c, QStringLiteral("ReasonOfDiseaseCode")).text() + QLatin1Char('-') +
+        set(row, F_reason, Named(c, QStringLiteral("ReasonOfDiseaseCode")).text() + QLatin1Char('-') +
                                Named(c, QStringLiteral("ReasonOfDiseaseName")).text());
       } else if (SameName(c, "RegimenDaysSubTypes")) {
-        set(row, "rejim", RegimeNames(c.text()));
+        set(row, F_rejim, RegimeNames(c.text()));
       } else if (SameName(c, "DateIssued")) {
-        set(row, "data_izdaden", DayMonthYear(c));
-        set(row, "flag_izd_anul", code == 0 ? QStringLiteral("издаден") : code == 1 ? QStringLiteral("анулиран") : QString(QLatin1String("")));
+        set(row, F_data_izdaden, DayMonthYear(c));
+        set(row, F_flag_izd_anul, code == 0 ? QStringLiteral("издаден") : code == 1 ? QStringLiteral("анулиран") : QString(QLatin1String("")));
       } else if (SameName(c, "Exported")) {
-        if (c.text() == QLatin1String("2")) set(row, "data_zkf", QStringLiteral("online "));
+        if (c.text() == QLatin1String("2")) set(row, F_data_zkf, QStringLiteral("online "));
       }
     }
   }
@@ -197,7 +203,9 @@ class Builder {
     return QString();
   }
 
-  QString kind_, v1_, v2_, v3_, institution_;
+  QString kind_;
+  QByteArray kindName_;
+  QString v1_, v2_, v3_, institution_;
   RecordTable* table_ = nullptr;
   Match match_ = Match::None;
 };
