@@ -9,6 +9,7 @@
 
 #include "platform/core/msgbox.h"
 #include "reports/core/blcorr.h"
+#include "reports/core/blrecord.h"
 #include "reports/core/spravka.h"
 #include "reports/makespravka.h"
 #include "reports/rptBigReport.h"
@@ -251,3 +252,11 @@ TEST_F(FindBLCorrTest, AMissingStoreHasNoCorrectionAndADamagedOneIsReported) {
 }
 
 }  // namespace
+
+TEST(AsIsoDateTest, DatesReadAsDatesOtherTextsStayAsTheyAre) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2024-5-3", "2024-05-03"}, {"2024-05-03", "2024-05-03"}, {" 2024-12-1 ", "2024-12-01"},
+      {"2024-02-30", "2024-02-30"}, {"24-05-03", "24-05-03"},    {"2024-005-03", "2024-005-03"},
+      {"--", "--"},                {"", ""},                     {"2024-1a-03", "2024-1a-03"}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(AsIsoDate(QLatin1String(in)), QLatin1String(out)) << in;
+}

@@ -1,7 +1,6 @@
 #include "reports/core/blrecord.h"
 
 #include <QDate>
-#include <QRegularExpression>
 
 namespace BLRecord {
 
@@ -38,10 +37,30 @@ bool IsESeries(const QString& number) {
 
 }  // namespace BLRecord
 
+namespace {
+
+// The number of a run of 1 to maxDigits ASCII digits, or -1.
+int DigitsValue(QStringView s, int minDigits, int maxDigits) {
+  if (s.size() < minDigits || s.size() > maxDigits) return -1;
+  int v = 0;
+  for (QChar c : s) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+    v = v * 10 + (c.unicode() - '0');
+  }
+  return v;
+}
+
+}  // namespace
+
 QString AsIsoDate(const QString& text) {
-  static const QRegularExpression kDate(QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
-  const QRegularExpressionMatch m = kDate.match(text);
-  if (!m.hasMatch()) return text;
-  const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-  return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : text;
+  // Read by hand: the reports call this for every record of a large store.
+  const QStringView t = QStringView(text).trimmed();
+  const qsizetype a = t.indexOf(QLatin1Char('-'));
+  const qsizetype b = a < 0 ? -1 : t.indexOf(QLatin1Char('-'), a + 1);
+  if (a < 0 || b < 0) return text;
+  const int y = DigitsValue(t.left(a), 4, 4);
+  const int m = DigitsValue(t.mid(a + 1, b - a - 1), 1, 2);
+  const int d = DigitsValue(t.mid(b + 1), 1, 2);
+  if (y < 0 || m < 0 || d < 0 || !QDate(y, m, d).isValid()) return text;
+  return QStringLiteral("%1-%2-%3").arg(y, 4, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(d, 2, 10, QLatin1Char('0'));
 }

@@ -30,11 +30,10 @@ bool Is(const QString& kind, const char* name) { return kind.compare(QLatin1Stri
 // Whether a record's incapacity period [s, e] is to be dropped for the
 // criterion period [f, t]. The dates are compared as dates: each is first
 // written as "yyyy-mm-dd", so a stored one-digit month or day sorts right.
-bool OutsidePeriod(QString s, QString e, QString f, QString t) {
+// f and t come already written so.
+bool OutsidePeriod(QString s, QString e, const QString& f, const QString& t) {
   s = AsIsoDate(s);
   e = AsIsoDate(e);
-  f = AsIsoDate(f);
-  t = AsIsoDate(t);
   return (e >= t || e <= f) && (s >= t || s <= f) && (f >= e || f <= s) && (t >= e || t <= s) && s != f && s != t &&
          e != f && e != t && (e <= t || s >= f);
 }
@@ -42,7 +41,14 @@ bool OutsidePeriod(QString s, QString e, QString f, QString t) {
 class Builder {
  public:
   Builder(const QString& kind, const QString& v1, const QString& v2, const QString& v3, const QString& institution)
-      : kind_(kind), kindName_(kind.toUtf8()), v1_(v1), v2_(v2), v3_(v3), institution_(institution) {}
+      : kind_(kind),
+        kindName_(kind.toUtf8()),
+        v1_(v1),
+        v2_(v2),
+        v3_(v3),
+        institution_(institution),
+        from_(AsIsoDate(v1)),
+        to_(AsIsoDate(v2)) {}
 
   Spravka run(const QList<XmlNode>& records) {
     Spravka out;
@@ -78,7 +84,7 @@ class Builder {
       if (!c.nameIs(kindName_.constData())) continue;
       if (Is(kind_, "DateIssued")) {
         const QString s = AsIsoDate(JoinedDate(c));
-        return AsIsoDate(v1_) <= s && s <= AsIsoDate(v2_);
+        return from_ <= s && s <= to_;
       }
       if (Is(kind_, "Insured")) {
         if (c.child(1).text() == v1_) {
@@ -160,7 +166,7 @@ class Builder {
       } else if (SameName(c, "SickLeaveStartDate")) {
         set(row, F_data1, DayMonthYear(c));
       } else if (SameName(c, "SickLeaveEndDate")) {
-        if (kind_ == QLatin1String("SickLeaveStartDate") && OutsidePeriod(start, JoinedDate(c), v1_, v2_)) {
+        if (kind_ == QLatin1String("SickLeaveStartDate") && OutsidePeriod(start, JoinedDate(c), from_, to_)) {
           table_->removeRow(row);
           return;
         }
@@ -206,6 +212,7 @@ class Builder {
   QString kind_;
   QByteArray kindName_;
   QString v1_, v2_, v3_, institution_;
+  QString from_, to_;  // the period's ends written as dates
   RecordTable* table_ = nullptr;
   Match match_ = Match::None;
 };
