@@ -1,12 +1,16 @@
 #include "registration/startup.h"
 
+#include "lkk/forms/lkkinstall.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
 #include "reports/reportsinstall.h"
+#include "sickleave/control/checkbl.h"
 #include "sickleave/forms/menuinstall.h"
 
 void StartProgram() {
   InstallSickLeaveMenuHooks();
+  InstallFormalControl();
+  InstallLKKMenuHooks();
   InstallReportsHooks();
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
   // The registration window is a child of the frame: showing it opens the frame.

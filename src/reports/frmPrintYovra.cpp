@@ -94,7 +94,7 @@ frmPrintYovra::frmPrintYovra() : FormBase(QStringLiteral("frmPrintYovra")) {
   bind(cboMama, "cboMama");
 
   for (Control* c : Controls())
-    if (c->kind() == Kind::TextBox && c->index() >= 0) static_cast<TextBox*>(c)->makeOneChar();
+    if (auto* box = dynamic_cast<TextBox*>(c); box && c->index() >= 0) box->makeOneChar();
   // The summary lines lie one under the other, the notes below the issuers.
   const int summaryTops[] = {230, 530, 830, 1130, 1430, 1730};
   for (int i = 0; i < 6; ++i) control<Label>(QLatin1String(kSummaryCaptions[i][0]))->setTop(summaryTops[i]);
@@ -133,6 +133,8 @@ void frmPrintYovra::KeepDisplayLook() {
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Base, QPalette::Window})
       p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
     w->setPalette(p);
+    // A several-line box paints its text on its viewport.
+    if (auto* multi = dynamic_cast<MultiTextBox*>(c)) multi->viewport()->setPalette(p);
   }
 }
 
@@ -146,7 +148,7 @@ void frmPrintYovra::Form_Load() {
 void frmPrintYovra::ClearDisplay() {
   for (Control* c : Controls()) {
     if (!InDisplay(c, {frameBolnica, frameEGN, frameMed})) continue;
-    if (auto* t = dynamic_cast<TextBox*>(c)) t->setText(QString());
+    if (c->kind() == Kind::TextBox) c->setValueText(QString());  // one-line and wrapping boxes alike
     if (auto* k = dynamic_cast<CheckBox*>(c)) k->setValue(0);
   }
   cboMama->setText(QString());
@@ -158,9 +160,10 @@ void frmPrintYovra::Show(const BLPrintData& data) {
   ClearDisplay();
   for (auto it = data.texts.constBegin(); it != data.texts.constEnd(); ++it) {
     Control* c = findControl(it.key());
-    if (auto* t = dynamic_cast<TextBox*>(c)) t->setText(it.value());
-    if (auto* l = dynamic_cast<Label*>(c)) l->setCaption(QString(it.value()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    if (auto* cb = dynamic_cast<ComboBox*>(c)) cb->setText(it.value());
+    if (auto* l = dynamic_cast<Label*>(c))
+      l->setCaption(QString(it.value()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    else if (c)
+      c->setValueText(it.value());  // text boxes and the kinship combo
   }
   for (auto it = data.rows.constBegin(); it != data.rows.constEnd(); ++it)
     for (int i = 0; i < it.value().size(); ++i)

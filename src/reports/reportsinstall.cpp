@@ -1,5 +1,6 @@
 #include "reports/reportsinstall.h"
 
+#include "lkk/forms/lkkhooks.h"
 #include "registration/menuhooks.h"
 #include "reports/exports.h"
 #include "reports/frmExport2.h"
@@ -11,4 +12,5 @@ void InstallReportsHooks() {
   MenuHooks::openRepeatExport = [] { frmExport2::instance().Show(vbModal); };
   MenuHooks::openReports = [] { frmSpravki::instance().Show(vbModal); };
   MenuHooks::openPrint = [] { frmPrintYovra::instance().Show(); };
+  LKKHooks::ExportLKK = ExportLKK;
 }

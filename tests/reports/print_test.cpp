@@ -8,6 +8,7 @@
 
 #include "platform/core/msgbox.h"
 #include "platform/ui/printing.h"
+#include "lkk/forms/lkkhooks.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmMainMenu.h"
 #include "registration/menuhooks.h"
@@ -55,10 +56,8 @@ class PrintTest : public ReportsTest {
   }
   static QString text(const char* name) {
     Control* c = form().findControl(QLatin1String(name));
-    if (auto* t = dynamic_cast<TextBox*>(c)) return t->Text();
     if (auto* l = dynamic_cast<Label*>(c)) return l->Caption();
-    if (auto* cb = dynamic_cast<ComboBox*>(c)) return cb->Text();
-    return QStringLiteral("<none>");
+    return c ? c->valueText() : QStringLiteral("<none>");
   }
   static int ticked(const char* name, int index = -1) {
     return form().control<CheckBox>(QLatin1String(name), index)->Value();
@@ -219,6 +218,7 @@ TEST_F(PrintTest, TheMainMenuOpensThePrintViewAndItsExitReturns) {
   ASSERT_TRUE(MenuHooks::openExport);
   ASSERT_TRUE(MenuHooks::openRepeatExport);
   ASSERT_TRUE(MenuHooks::openReports);
+  ASSERT_TRUE(LKKHooks::ExportLKK);
   frmMainMenu::instance().Command2->click();  // "Отпечатване на БЛ"
   EXPECT_TRUE(frmPrintYovra::isLoaded());
   EXPECT_EQ(frmBigForm::instance().Caption(), QStringLiteral("Отпечатване на БЛ"));
@@ -227,6 +227,7 @@ TEST_F(PrintTest, TheMainMenuOpensThePrintViewAndItsExitReturns) {
   EXPECT_FALSE(frmBigForm::isLoaded());
   EXPECT_TRUE(frmMainMenu::instance().isVisible());
   MenuHooks::openPrint = MenuHooks::openExport = MenuHooks::openRepeatExport = MenuHooks::openReports = nullptr;
+  LKKHooks::ExportLKK = nullptr;
 }
 
 TEST_F(PrintTest, ScreenshotOfAStoredSickLeave) {
