@@ -10,6 +10,8 @@ packages=(
   fonts-dejavu-core
   fonts-liberation
   poppler-utils
+  qt6-webengine-dev
+  openssl libnss3-tools python3
 )
 
 missing=()
