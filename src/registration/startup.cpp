@@ -4,6 +4,7 @@
 #include "portal/exchange.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
+#include "reports/reportsinstall.h"
 #include "sickleave/control/checkbl.h"
 #include "sickleave/forms/menuinstall.h"
 
@@ -11,6 +12,7 @@ void StartProgram() {
   InstallSickLeaveMenuHooks();
   InstallFormalControl();
   InstallLKKMenuHooks();
+  InstallReportsHooks();
   // Last: the portal exchange wraps the control's and the store's hooks.
   InstallPortalHooks();
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
