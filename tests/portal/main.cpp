@@ -8,6 +8,16 @@
 #include "platform/web/webbrowser.h"
 #include "standin.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// Built with AddressSanitizer: Chromium inside Qt WebEngine frees some of its
+// own objects through a pointer of another size (sized delete) when a page
+// goes away, which AddressSanitizer reports as new-delete-type-mismatch with
+// a stack entirely inside libQt6WebEngineCore. That check is off for this
+// program only; ASAN_OPTIONS still overrides it, and every other test program
+// keeps it.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+#endif
+
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   bool listing = false;

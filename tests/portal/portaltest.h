@@ -3,6 +3,8 @@
 // program at a stand-in portal, the doctor's registration and a filled sick leave.
 #include <QElapsedTimer>
 #include <QFile>
+#include <functional>
+#include <memory>
 
 #include "common/core/shared.h"
 #include "platform/core/clock.h"
@@ -42,12 +44,27 @@ class PortalTest : public AppTest {
     writeFile(QStringLiteral("Yovra/ServiceFolder/YovraPortal.ini"),
               QStringLiteral("[Portal]\nHost=%1\nUploadHost=%1\n").arg(portal.host()).toUtf8());
   }
-  // While the portal holds a request, the test clock runs once the request has arrived.
-  void moveClockWhenHeld(const StandInPortal& portal) {
-    const int before = portal.queries().size();
-    WaitSeam::whileWaiting = [&portal, before, this] {
-      if (portal.queries().size() > before || sinceStart_.elapsed() > 90000) Clock::advance(500);
-    };
+  // While the portal holds a request, the test clock runs once the request has
+  // arrived. The hook reads the portal: it lasts as long as the returned scope,
+  // which puts the earlier hook back and so must not outlive the portal.
+  class ClockWhenHeld {
+   public:
+    ClockWhenHeld(const StandInPortal& portal, const QElapsedTimer& sinceStart)
+        : previous_(WaitSeam::whileWaiting) {
+      const int before = portal.queries().size();
+      WaitSeam::whileWaiting = [&portal, &sinceStart, before] {
+        if (portal.queries().size() > before || sinceStart.elapsed() > 90000) Clock::advance(500);
+      };
+    }
+    ~ClockWhenHeld() { WaitSeam::whileWaiting = std::move(previous_); }
+    ClockWhenHeld(const ClockWhenHeld&) = delete;
+    ClockWhenHeld& operator=(const ClockWhenHeld&) = delete;
+
+   private:
+    std::function<void()> previous_;
+  };
+  [[nodiscard]] std::unique_ptr<ClockWhenHeld> moveClockWhenHeld(const StandInPortal& portal) {
+    return std::make_unique<ClockWhenHeld>(portal, sinceStart_);
   }
 
  private:

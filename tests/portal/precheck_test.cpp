@@ -64,7 +64,7 @@ TEST_F(PortalTest, PreCheckReadsTheAnswerPagesOfThePortal) {
   portal.answer(QStringLiteral("WebForm2.aspx"), QStringLiteral("check_refused_description.html"));
   f.CheckBL_ZKF();
   portal.hold(true);
-  moveClockWhenHeld(portal);
+  const auto clockRuns = moveClockWhenHeld(portal);
   const qint64 before = Clock::monotonicMs();
   f.mnuGo->setEnabled(true);
   EXPECT_EQ(f.CheckBL_ZKF(),

@@ -107,7 +107,7 @@ TEST_F(SubmissionTest, NotConfirmedForbiddenAndUnansweredAreToldAsStoredLocally)
     StandInPortal portal;
     usePortal(portal);
     portal.hold(true);
-    moveClockWhenHeld(portal);
+    const auto clockRuns = moveClockWhenHeld(portal);
     MsgBoxSeam::clearShown();
     submit([](frmSaveZKF&) {});
     EXPECT_EQ(MsgBoxSeam::texts(), QStringList({QStringLiteral("Няма отговор от портала на ЗКФ!\r\n") + stored}));

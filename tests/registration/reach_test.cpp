@@ -88,8 +88,12 @@ TEST_F(ReachTest, MainMenuSetsTheModesBeforeLookingForTheWindowItOpens) {
     BLMode = 0;
     MenuAction = 0;
     c.click();
-    if (c.blMode >= 0) EXPECT_EQ(BLMode, c.blMode) << c.button;
-    if (c.menuAction >= 0) EXPECT_EQ(MenuAction, c.menuAction) << c.button;
+    if (c.blMode >= 0) {
+      EXPECT_EQ(BLMode, c.blMode) << c.button;
+    }
+    if (c.menuAction >= 0) {
+      EXPECT_EQ(MenuAction, c.menuAction) << c.button;
+    }
   }
 }
 

@@ -26,7 +26,9 @@ class ScreensTest : public AppTest {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     const QImage picture = f.outerWindow()->grab().toImage();
     EXPECT_FALSE(picture.isNull());
-    if (!folder_.isEmpty()) ASSERT_TRUE(picture.save(folder_ + "/" + name));
+    if (!folder_.isEmpty()) {
+      ASSERT_TRUE(picture.save(folder_ + "/" + name));
+    }
   }
   // A control's place in its container and its size, in twips.
   static void expectPlace(Control* c, int left, int top, const char* what) {
@@ -122,7 +124,9 @@ TEST_F(ScreensTest, RangesWindowAndMainMenu) {
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(buttonsInOrder[i]->Caption(), captions[i]);
     EXPECT_EQ(buttonsInOrder[i]->QWidget::parentWidget(), static_cast<QWidget*>(m.Frame1));
-    if (i > 0) EXPECT_GT(buttonsInOrder[i]->top(), buttonsInOrder[i - 1]->top());
+    if (i > 0) {
+      EXPECT_GT(buttonsInOrder[i]->top(), buttonsInOrder[i - 1]->top());
+    }
   }
   EXPECT_EQ(m.cmdExit->Caption(), QStringLiteral("Изход от програмата"));
   EXPECT_GE(m.cmdExit->top(), m.Frame1->top() + m.Frame1->Control::height());
