@@ -300,7 +300,13 @@ XmlDoc::Load XmlDoc::loadStore(const QString& path, const QString& rootName, con
   if (result != Load::Ok) return result;
   const XmlNode top = root();
   bool recognised = top.name() == rootName;
-  for (int i = 0; recognised && i < top.childCount(); ++i) recognised = top.child(i).name() == recordName;
+  // One walk over the records: a full store holds tens of thousands.
+  const QList<XmlNode> records = recognised ? top.children() : QList<XmlNode>();
+  for (const XmlNode& rec : records)
+    if (rec.name() != recordName) {
+      recognised = false;
+      break;
+    }
   if (!recognised) {
     reset();
     error_ = QStringLiteral("Файлът „%1“ не е очакваното хранилище (<%2> със записи <%3>).")
