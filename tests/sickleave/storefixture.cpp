@@ -137,7 +137,8 @@ void StoreTest::writeStore(const QList<Row>& rows) {
       if (name == QLatin1String("FlagEGN")) v = r.flag;
       if (name == QLatin1String("MedicalInstitutionRegistrationNumber")) v = r.institution;
       if (name == QLatin1String("DeletedKelvNumber")) v = r.deleted;
-      if (name == QLatin1String("DeletedRegMedInsNumber") && !r.deleted.isEmpty()) v = r.institution;
+      if (name == QLatin1String("DeletedRegMedInsNumber") && !r.deleted.isEmpty())
+        v = r.deletedInstitution.isEmpty() ? r.institution : r.deletedInstitution;
       if (name == QLatin1String("DateSaved")) v = QStringLiteral("2026-01-0") + r.number.right(1);
       if (name == QLatin1String("Exported") || name == QLatin1String("Printed")) v = QStringLiteral("0");
       parent.appendElement(name, v);

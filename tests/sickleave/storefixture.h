@@ -28,10 +28,10 @@ class StoreTest : public EntryFormTest {
   QString leaf(int record, std::initializer_list<int> positions) const;
   int recordCount() const;
 
-  // A store of records written from plain values: each {Number, KelvatchNumber,
-  // EGN, FlagEGN, institution, DeletedKelvNumber, CodeOperation}.
+  // A store of records written from plain values (every other leaf empty; the
+  // replaced sick leave's institution is the record's own unless given).
   struct Row {
-    QString number, kelv, egn, flag, institution, deleted, code = QStringLiteral("0");
+    QString number, kelv, egn, flag, institution, deleted, code = QStringLiteral("0"), deletedInstitution;
   };
   void writeStore(const QList<Row>& rows);
 };

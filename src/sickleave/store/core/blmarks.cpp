@@ -73,9 +73,11 @@ QString SetBLPrinted(int number) {
           c.setText(now.date().toString(QStringLiteral("yyyy-MM-dd")));
         } else if (name == QLatin1String("TimeLastPrinted")) {
           c.setText(now.time().toString(QStringLiteral("H:mm:ss")));
+        } else {
+          continue;
         }
+        marked = true;
       }
-      marked = true;
     }
     if (marked && !change.save()) return failure(change.errorString());
     return QStringLiteral("0");
