@@ -20,6 +20,9 @@ void StoreTest::SetUp() {
   EntryFormTest::SetUp();
   StoreLockSeam::reset();
   InstallBLStoreHooks();
+  // The hand-off of an earlier test would give the dialog an age on its load.
+  frmBList2014Osiguren::tmp_egn.clear();
+  frmBList2014Osiguren::data_izd.clear();
   ClientBULSTAT = QStringLiteral("121212121");
   ClientEGN = QStringLiteral("70010112340");
 }
