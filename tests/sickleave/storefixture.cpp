@@ -124,28 +124,21 @@ void StoreTest::writeStore(const QList<Row>& rows) {
   doc.create();
   for (const Row& r : rows) {
     XmlNode rec = doc.root().appendElement(QStringLiteral("RowNumber"));
-    XmlNode parents[3] = {rec, {}, {}};
-    for (const BLStore::Element& e : BLStore::RecordLayout()) {
+    BLStore::BuildRecord(rec, [&r](const BLStore::Element& e) {
       const QString name = QString::fromLatin1(e.name);
-      XmlNode& parent = parents[e.depth];
-      if (e.group) {
-        parents[e.depth + 1] = parent.appendElement(name);
-        continue;
-      }
-      QString v;
-      if (name == QLatin1String("Number")) v = r.number;
-      if (name == QLatin1String("KelvatchNumber")) v = r.kelv;
-      if (name == QLatin1String("CodeOperation")) v = r.code;
-      if (name == QLatin1String("EGN")) v = r.egn;
-      if (name == QLatin1String("FlagEGN")) v = r.flag;
-      if (name == QLatin1String("MedicalInstitutionRegistrationNumber")) v = r.institution;
-      if (name == QLatin1String("DeletedKelvNumber")) v = r.deleted;
+      if (name == QLatin1String("Number")) return r.number;
+      if (name == QLatin1String("KelvatchNumber")) return r.kelv;
+      if (name == QLatin1String("CodeOperation")) return r.code;
+      if (name == QLatin1String("EGN")) return r.egn;
+      if (name == QLatin1String("FlagEGN")) return r.flag;
+      if (name == QLatin1String("MedicalInstitutionRegistrationNumber")) return r.institution;
+      if (name == QLatin1String("DeletedKelvNumber")) return r.deleted;
       if (name == QLatin1String("DeletedRegMedInsNumber") && !r.deleted.isEmpty())
-        v = r.deletedInstitution.isEmpty() ? r.institution : r.deletedInstitution;
-      if (name == QLatin1String("DateSaved")) v = QStringLiteral("2026-01-0") + r.number.right(1);
-      if (name == QLatin1String("Exported") || name == QLatin1String("Printed")) v = QStringLiteral("0");
-      parent.appendElement(name, v);
-    }
+        return r.deletedInstitution.isEmpty() ? r.institution : r.deletedInstitution;
+      if (name == QLatin1String("DateSaved")) return QStringLiteral("2026-01-0") + r.number.right(1);
+      if (name == QLatin1String("Exported") || name == QLatin1String("Printed")) return QStringLiteral("0");
+      return QString();
+    });
   }
   ASSERT_TRUE(doc.save(appPath() + "/" + kStore)) << doc.errorString().toStdString();
 }

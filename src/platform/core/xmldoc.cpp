@@ -32,6 +32,8 @@ const xmlChar* utf8(const QByteArray& bytes) { return reinterpret_cast<const xml
 
 QString fromXml(const xmlChar* text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
 
+}  // namespace
+
 // libxml2 reports through handlers that print to stderr by default; while one
 // call runs, its messages are collected here instead. The handlers are
 // per thread in libxml2, so the previous ones are put back afterwards.
@@ -72,6 +74,8 @@ class ErrorCapture {
   QString message_;
   int line_ = 0;
 };
+
+namespace {
 
 xmlNodePtr asNode(xmlDocPtr doc) { return reinterpret_cast<xmlNodePtr>(doc); }
 
@@ -220,6 +224,24 @@ void XmlDoc::reset() {
   doc_ = nullptr;
 }
 
+// Where a load reads its bytes from: the file, a chunk at a time, so a large
+// store is never held as text beside its document.
+struct LoadSource {
+  QFile* file;
+  bool failed = false;
+
+  static int read(void* context, char* buffer, int len) {
+    auto* self = static_cast<LoadSource*>(context);
+    const qint64 n = self->file->read(buffer, len);
+    if (n < 0) {
+      self->failed = true;
+      return -1;
+    }
+    return int(n);
+  }
+  static int close(void*) { return 0; }
+};
+
 XmlDoc::Load XmlDoc::load(const QString& path) {
   reset();
   error_.clear();
@@ -227,13 +249,10 @@ XmlDoc::Load XmlDoc::load(const QString& path) {
   if (!info.exists()) return Load::Missing;
 
   QFile file(path);
-  QByteArray bytes;
   QString readError;
   if (info.isDir())
     readError = QStringLiteral("това е папка");
   else if (!file.open(QIODevice::ReadOnly))
-    readError = file.errorString();
-  else if (bytes = file.readAll(); file.error() != QFileDevice::NoError)
     readError = file.errorString();
   if (!readError.isEmpty()) {
     error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2").arg(QDir::toNativeSeparators(path), readError);
@@ -241,11 +260,19 @@ XmlDoc::Load XmlDoc::load(const QString& path) {
   }
   // An empty file is no store: taking it for one would let a writer replace
   // whatever was lost with a fresh document.
-  if (bytes.isEmpty()) {
+  if (file.size() == 0) {
     error_ = QStringLiteral("Файлът „%1“ е празен.").arg(QDir::toNativeSeparators(path));
     return Load::Damaged;
   }
-  if (!parse(bytes, nullptr)) {
+  LoadSource source{&file};
+  const bool parsed = parseFrom(source);
+  if (source.failed) {
+    reset();
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2")
+                 .arg(QDir::toNativeSeparators(path), file.errorString());
+    return Load::Damaged;
+  }
+  if (!parsed) {
     error_ = QStringLiteral("Файлът „%1“ е повреден: %2").arg(QDir::toNativeSeparators(path), error_);
     return Load::Damaged;
   }
@@ -265,6 +292,17 @@ bool XmlDoc::parse(const QByteArray& bytes, const char* forcedEncoding) {
   int options = XML_PARSE_NOBLANKS | XML_PARSE_NONET;
   if (forcedEncoding != nullptr) options |= XML_PARSE_IGNORE_ENC;
   doc_ = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, forcedEncoding, options);
+  return parsed(capture);
+}
+
+bool XmlDoc::parseFrom(LoadSource& source) {
+  ErrorCapture capture;
+  doc_ = xmlReadIO(&LoadSource::read, &LoadSource::close, &source, nullptr, nullptr,
+                   XML_PARSE_NOBLANKS | XML_PARSE_NONET);
+  return parsed(capture);
+}
+
+bool XmlDoc::parsed(const ErrorCapture& capture) {
   if (doc_ != nullptr && xmlDocGetRootElement(doc_) != nullptr) {
     // Whatever the file declared, it is written back as a store is.
     xmlFree(const_cast<xmlChar*>(doc_->version));
@@ -357,6 +395,33 @@ QString XmlDoc::xml() const {
   return cp1251::decode(serialise(asNode(doc_), true));
 }
 
+namespace {
+
+// Where a save streams its bytes: the temporary file, with the test seam's
+// interruption after a number of bytes.
+struct SaveSink {
+  QSaveFile* file;
+  qint64 failAfter;  // negative: never
+  qint64 written = 0;
+  bool failed = false;
+
+  static int write(void* context, const char* buffer, int len) {
+    auto* self = static_cast<SaveSink*>(context);
+    if (self->failed) return -1;
+    qint64 take = len;
+    if (self->failAfter >= 0 && self->written + take > self->failAfter) {
+      take = self->failAfter - self->written;
+      self->failed = true;
+    }
+    if (take > 0 && self->file->write(buffer, take) != take) self->failed = true;
+    self->written += take;
+    return self->failed ? -1 : len;
+  }
+  static int close(void*) { return 0; }
+};
+
+}  // namespace
+
 bool XmlDoc::save(const QString& path) {
   error_.clear();
   const qint64 failAfter = g_failSaveAfter;
@@ -367,25 +432,35 @@ bool XmlDoc::save(const QString& path) {
     error_ = QStringLiteral("Няма данни за запис във файла „%1“.").arg(shown);
     return false;
   }
-  const QByteArray bytes = serialise(asNode(doc_), true);
-  if (bytes.isEmpty()) {
-    error_ = QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown);
-    return false;
-  }
   // QSaveFile writes beside the store and renames over it only when every
-  // byte is down, so a failed save leaves the old file as it was.
+  // byte is down, so a failed save leaves the old file as it was. The
+  // document streams into it: a large store is never held twice in memory.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, file.errorString());
     return false;
   }
-  if (failAfter >= 0) {
-    file.write(bytes.constData(), qMin(failAfter, qint64(bytes.size())));
+  SaveSink sink{&file, failAfter};
+  bool serialised = false;
+  {
+    ErrorCapture capture;
+    if (xmlSaveCtxtPtr save = xmlSaveToIO(&SaveSink::write, &SaveSink::close, &sink, kEncoding, 0)) {
+      const long written = xmlSaveDoc(save, doc_);
+      serialised = xmlSaveClose(save) >= 0 && written >= 0 && !sink.failed;
+    }
+  }
+  if (failAfter >= 0 && sink.failed) {
     file.cancelWriting();
     error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: записът е прекъснат.").arg(shown);
     return false;
   }
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!serialised) {
+    file.cancelWriting();
+    error_ = sink.failed ? QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, file.errorString())
+                         : QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown);
+    return false;
+  }
+  if (!file.commit()) {
     error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, file.errorString());
     return false;
   }

@@ -6,6 +6,8 @@
 
 struct _xmlNode;
 struct _xmlDoc;
+class ErrorCapture;
+struct LoadSource;
 
 class XmlNode {
  public:
@@ -87,6 +89,8 @@ class XmlDoc {
   void reset();
   void ensureDoc();
   bool parse(const QByteArray& bytes, const char* forcedEncoding);
+  bool parseFrom(LoadSource& source);
+  bool parsed(const ErrorCapture& capture);  // the document, or error_ from what libxml2 said
 
   _xmlDoc* doc_ = nullptr;
   _xmlNode* orphans_ = nullptr;  // holds created elements until they are appended

@@ -207,6 +207,17 @@ int LargestNumber(const QList<XmlNode>& records) {
 
 const std::vector<Element>& RecordLayout() { return kLayout; }
 
+void BuildRecord(XmlNode& record, const std::function<QString(const Element& leaf)>& value) {
+  XmlNode parents[3] = {record, {}, {}};
+  for (const Element& e : kLayout) {
+    XmlNode& parent = parents[e.depth];
+    if (e.group)
+      parents[e.depth + 1] = parent.appendElement(QString::fromLatin1(e.name));
+    else
+      parent.appendElement(QString::fromLatin1(e.name), value(e));
+  }
+}
+
 bool IsOwnLeaf(const QString& leaf) { return ownLeaves().contains(leaf); }
 
 QString OverflowText() {
@@ -251,26 +262,14 @@ QString AppendRecord(const QString& path, double mode, const std::function<QStri
     // The record is built apart and appended only when whole, so a failure
     // while the values are read leaves the store as it was.
     XmlNode record = doc.createElement(QStringLiteral("RowNumber"));
-    XmlNode parents[3] = {record, {}, {}};
-    for (const Element& e : kLayout) {
+    BuildRecord(record, [&](const Element& e) {
       step = e.step;
       const QString name = QString::fromLatin1(e.name);
-      XmlNode& parent = parents[e.depth];
-      if (e.group) {
-        parents[e.depth + 1] = parent.appendElement(name);
-        continue;
-      }
-      QString value;
-      if (ownLeaves().contains(name))
-        value = own.value(name);
-      else if (annulment && emptyInAnnulment().contains(name))
-        value.clear();
-      else if (!correction && !annulment && deletedLeaves().contains(name))
-        value.clear();
-      else
-        value = valueOf(name);
-      parent.appendElement(name, value);
-    }
+      if (ownLeaves().contains(name)) return own.value(name);
+      if (annulment && emptyInAnnulment().contains(name)) return QString();
+      if (!correction && !annulment && deletedLeaves().contains(name)) return QString();
+      return valueOf(name);
+    });
 
     step = kAppendStep;
     root.appendChild(record);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+class XmlNode;
+
 namespace BLStore {
 
 // One element of a record, in the order it is written: its name, how deep it
@@ -20,6 +22,10 @@ struct Element {
   int step;
 };
 const std::vector<Element>& RecordLayout();
+
+// Appends the elements of a record to record in layout order, groups with
+// all their leaves; value gives each leaf's text.
+void BuildRecord(XmlNode& record, const std::function<QString(const Element& leaf)>& value);
 
 // The leaves the writer fills itself, whatever the caller gives: the record
 // number, the operation code, the delete code, the save stamp, the marks.
