@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSysInfo>
 #include <QThread>
 #include <atomic>
 #include <functional>
@@ -211,6 +212,18 @@ TEST_F(StoreMarksTest, AWriterWaitsForTheLockToBeLetGo) {
   EXPECT_EQ(SaveBLToDB(1, number), QStringLiteral("0"));
   EXPECT_EQ(number, 8);
   EXPECT_EQ(waits, 2);
+}
+
+TEST_F(StoreMarksTest, TheLockOfACopyThatEndedIsTakenOver) {
+  threeRecords();
+  // A lock file as a copy leaves it when it is killed while it saves.
+  writeFile(kStore + ".lck", "2147483000\nyovra\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+  int waits = 0;
+  StoreLockSeam::setWaiter([&waits](int) { ++waits; });
+  EXPECT_EQ(SetBLPrinted(1), QStringLiteral("0"));
+  EXPECT_EQ(leaf(0, {37}), QStringLiteral("1"));
+  EXPECT_EQ(waits, 0);
+  EXPECT_FALSE(QFile::exists(appPath() + "/" + kStore + ".lck")) << "the lock goes with the save";
 }
 
 TEST_F(StoreMarksTest, TwoWritersAtOnceLoseNoRecord) {

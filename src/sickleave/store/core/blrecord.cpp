@@ -158,6 +158,8 @@ constexpr char kSource[] = "Yovra_WIN_ZKFS";
 
 constexpr int kAppendStep = 40;
 
+// The leaves the writer fills itself, whatever the caller gives: the record
+// number, the operation code, the delete code, the save stamp, the marks.
 const QSet<QString>& ownLeaves() {
   static const QSet<QString> own = {
       QStringLiteral("Number"),        QStringLiteral("CodeOperation"),   QStringLiteral("NumberOfMedicalCard"),
@@ -217,8 +219,6 @@ void BuildRecord(XmlNode& record, const std::function<QString(const Element& lea
       parent.appendElement(QString::fromLatin1(e.name), value(e));
   }
 }
-
-bool IsOwnLeaf(const QString& leaf) { return ownLeaves().contains(leaf); }
 
 QString OverflowText() {
   return QStringLiteral("Препълване: хранилището на болничните листове е пълно (запис № 32767); нов запис не може да "

@@ -27,10 +27,6 @@ const std::vector<Element>& RecordLayout();
 // all their leaves; value gives each leaf's text.
 void BuildRecord(XmlNode& record, const std::function<QString(const Element& leaf)>& value);
 
-// The leaves the writer fills itself, whatever the caller gives: the record
-// number, the operation code, the delete code, the save stamp, the marks.
-bool IsOwnLeaf(const QString& leaf);
-
 // Appends one record to the store at path. Every leaf that is not the
 // writer's own takes valueOf(leaf), asked in record order; in annulment mode (3)
 // the issuer's leaves stay empty, and the Deleted group is filled only in
