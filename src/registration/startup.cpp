@@ -1,13 +1,17 @@
 #include "registration/startup.h"
 
+#include "lkk/forms/lkkinstall.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
+#include "sickleave/control/checkbl.h"
 #include "sickleave/forms/menuinstall.h"
 #include "sickleave/store/blstore.h"
 
 void StartProgram() {
   InstallSickLeaveMenuHooks();
   InstallBLStoreHooks();
+  InstallFormalControl();
+  InstallLKKMenuHooks();
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
   // The registration window is a child of the frame: showing it opens the frame.
   frmRegistr::instance().Show();

@@ -142,9 +142,10 @@ TEST_F(StartupTest, ChangedStoredUserIsAskedAboutAndNoKeepsEverything) {
 
 TEST_F(StartupTest, StoredLKKGoesThroughTheOperationChoice) {
   copyFixture("registration/users.xml", kRegStore);
+  frmRegistr& f = started();
+  // Start-up installs the ЛКК menu's opener; the test stands in for it.
   int lkkMenus = 0;
   MenuHooks::openLKKMenu = [&] { ++lkkMenus; };
-  frmRegistr& f = started();
   f.cboRegNames->setListIndex(1);
   EXPECT_EQ(f.Height(), 10410);
   f.cmdOK->click();

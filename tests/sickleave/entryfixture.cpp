@@ -1,5 +1,7 @@
 #include "entryfixture.h"
 
+#include "support/typing.h"
+
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
 #include "registration/menuhooks.h"
@@ -71,53 +73,10 @@ void EntryFormTest::writeRanges(const QString& from, const QString& to, const QS
   writeFile(QStringLiteral("Yovra/ServiceFolder/YovraNumbers.xml"), xml.toLatin1());
 }
 
-void EntryFormTest::key(Qt::Key k, const QString& text, Qt::KeyboardModifiers mods) {
-  QWidget* w = focused();
-  ASSERT_NE(w, nullptr) << "no widget has the focus";
-  QTest::sendKeyEvent(QTest::Press, w, k, text, mods);
-  QApplication::processEvents();
-  QWidget* after = focused();
-  ASSERT_NE(after, nullptr);
-  QTest::sendKeyEvent(QTest::Release, after, k, text, mods);
-  QApplication::processEvents();
-}
-
-void EntryFormTest::type(const QString& text) {
-  for (QChar c : text) {
-    Qt::Key k;
-    if (c.isDigit())
-      k = Qt::Key(Qt::Key_0 + c.digitValue());
-    else if (c == QLatin1Char('.'))
-      k = Qt::Key_Period;
-    else if (c == QLatin1Char('*'))
-      k = Qt::Key_Asterisk;
-    else if (c == QLatin1Char(' '))
-      k = Qt::Key_Space;
-    else if (c == QLatin1Char('-'))
-      k = Qt::Key_Minus;
-    else if (c == QLatin1Char('%'))
-      k = Qt::Key_Percent;
-    else if (c == QLatin1Char(','))
-      k = Qt::Key_Comma;
-    else if (c == QLatin1Char('/'))
-      k = Qt::Key_Slash;
-    else
-      k = Qt::Key(c.toUpper().unicode());
-    const bool shifted = c.isUpper() || c == QLatin1Char('*') || c == QLatin1Char('%');
-    key(k, QString(c), shifted ? Qt::ShiftModifier : Qt::NoModifier);
-  }
-}
-
-void EntryFormTest::focusOn(QWidget* w) {
-  w->setFocus(Qt::OtherFocusReason);
-  QApplication::processEvents();
-}
-
-QString EntryFormTest::row(const ControlArray<TextBox>& r) {
-  QStringList parts;
-  for (int i = 0; i < r.count(); ++i) parts << r[i]->Text();
-  return parts.join(QLatin1Char('|'));
-}
+void EntryFormTest::key(Qt::Key k, const QString& text, Qt::KeyboardModifiers mods) { Typing::key(k, text, mods); }
+void EntryFormTest::type(const QString& text) { Typing::type(text); }
+void EntryFormTest::focusOn(QWidget* w) { Typing::focusOn(w); }
+QString EntryFormTest::row(const ControlArray<TextBox>& r) { return Typing::row(r); }
 
 void EntryFormTest::fillRow(const ControlArray<TextBox>& r, const QString& text) {
   for (int i = 0; i < r.count(); ++i) r[i]->setText(i < text.size() ? text.mid(i, 1) : QString());

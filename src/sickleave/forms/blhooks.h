@@ -11,6 +11,8 @@ namespace BLHooks {
 // The formal control of the sick leave in the forms: 0 local rules, 1 with the
 // portal pre-check. Sets BLCheckOK and reports to the user itself.
 inline std::function<void(double mode)> CheckBL;
+// The second stage of the control alone: "" or its messages, "1"+description on a failure.
+inline std::function<QString()> CheckBL2;
 // The portal pre-check of the entry form; returns the portal's findings.
 inline std::function<QString()> CheckBL_ZKF;
 // Shows the submission dialog modally; returns when it is closed (BLSaved, OnlineSent set).
@@ -23,6 +25,7 @@ inline std::function<QString(const QString& egnWithKind)> LoadOsigurenDB;
 // Tests: back to nothing installed.
 inline void reset() {
   CheckBL = nullptr;
+  CheckBL2 = nullptr;
   CheckBL_ZKF = nullptr;
   ShowSaveZKF = nullptr;
   SetBLPrinted = nullptr;

@@ -32,39 +32,6 @@ void NumberKeyUp(ControlArray<TextBox>& row, int index, int keyCode) {
   }
 }
 
-void DigitKeyPress(ControlArray<TextBox>& row, int index, int& keyAscii, Control* afterPoint) {
-  double action = 0;
-  keyAscii = KeyDigitBox(keyAscii, action);
-  const int last = row.ubound();
-  if (action == 9 || action == 1) {
-    if (index < last)
-      Focus(row, index + 1);
-    else if (action == 1 && afterPoint)
-      afterPoint->setFocus();
-  } else if (action == 2 && index > 0) {
-    Focus(row, index - 1);
-  }
-}
-
-void DigitKeyUp(ControlArray<TextBox>& row, int index, int keyCode) {
-  if (keyCode == kLeft && index > 0)
-    Focus(row, index - 1);
-  else if (keyCode == kRight && index < row.ubound())
-    Focus(row, index + 1);
-}
-
-void SelectOnEntry() { SendKeys(QStringLiteral("{Home}+{End}")); }
-
-void PairClick(CheckBox* clicked, CheckBox* partner) {
-  if (clicked->Value() == 1) partner->setValue(0);
-}
-
-QStringList Texts(const ControlArray<TextBox>& row) {
-  QStringList texts;
-  for (int i = 0; i < row.count(); ++i) texts << (row[i] ? row[i]->Text().trimmed() : QString());
-  return texts;
-}
-
 void AddBoxRow(std::vector<ControlSpec>& specs, const char* name, int count, int left, int top, int width,
                const char* parent) {
   for (int i = 0; i < count; ++i)

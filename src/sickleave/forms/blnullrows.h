@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/ui/boxrows.h"
 #include "platform/ui/form.h"
 
 // The controls that the correction and the annulment form share.
@@ -26,17 +27,12 @@ namespace BLNullRows {
 int NumberKeyPress(int keyAscii);
 // A digit or letter key moves on (from the last box as Tab); the arrows move back and on.
 void NumberKeyUp(ControlArray<TextBox>& row, int index, int keyCode);
-// KeyDigitBox with its moves. A point in the last box moves to afterPoint when given.
-void DigitKeyPress(ControlArray<TextBox>& row, int index, int& keyAscii, Control* afterPoint = nullptr);
-// The arrows move back and on within the row.
-void DigitKeyUp(ControlArray<TextBox>& row, int index, int keyCode);
-// The content of the box being entered is selected, so the next key replaces it.
-void SelectOnEntry();
-// Ticking one box of an exclusive pair unticks the other.
-void PairClick(CheckBox* clicked, CheckBox* partner);
-
-// The trimmed texts of the boxes of a row.
-QStringList Texts(const ControlArray<TextBox>& row);
+// The moves, selections and pairs that every row of boxes shares.
+using BoxRows::DigitKeyPress;
+using BoxRows::DigitKeyUp;
+using BoxRows::PairClick;
+using BoxRows::SelectOnEntry;
+using BoxRows::Texts;
 
 // The layout rows of a box row: count boxes of the given width from left, top.
 void AddBoxRow(std::vector<ControlSpec>& specs, const char* name, int count, int left, int top, int width,

@@ -6,62 +6,16 @@
 
 #include "common/core/shared.h"
 #include "common/ui/formlooks.h"
+#include "common/ui/formwalk.h"
 #include "common/ui/loaders.h"
 #include "platform/core/clock.h"
 #include "platform/core/msgbox.h"
 #include "platform/ui/printing.h"
+#include "lkk/forms/frmReshLKK.h"
 #include "sickleave/forms/entrylayout.h"
 #include "sickleave/forms/frmTarvelist2014.h"
 
 namespace {
-
-// Empties a form of the sick leave: boxes, lists and ticks, each enabled again;
-// buttons enabled. A list that is kept keeps its entries; option buttons are
-// cleared only when asked; labels keep what they show.
-void clearInputs(Form& form, const ComboBox* keepList = nullptr, bool clearOptions = false) {
-  for (Control* c : form.Controls()) {
-    switch (c->kind()) {
-      case Kind::TextBox: {
-        auto* t = static_cast<TextBox*>(c);
-        t->setEnabled(true);
-        t->setText(QString());
-        break;
-      }
-      case Kind::ComboBox: {
-        auto* cb = static_cast<ComboBox*>(c);
-        cb->setEnabled(true);
-        if (cb != keepList) cb->Clear();
-        break;
-      }
-      case Kind::CheckBox: {
-        auto* ch = static_cast<CheckBox*>(c);
-        ch->setEnabled(true);
-        ch->setValue(0);
-        break;
-      }
-      case Kind::CommandButton: c->setEnabled(true); break;
-      case Kind::OptionButton:
-        if (clearOptions) static_cast<OptionButton*>(c)->setValue(false);
-        break;
-      default: break;
-    }
-  }
-}
-
-void setInputsEnabled(Form& form, bool enabled, bool withOptions) {
-  for (Control* c : form.Controls()) {
-    switch (c->kind()) {
-      case Kind::TextBox:
-      case Kind::ComboBox:
-      case Kind::CheckBox:
-      case Kind::CommandButton: c->setEnabled(enabled); break;
-      case Kind::OptionButton:
-        if (withOptions) c->setEnabled(enabled);
-        break;
-      default: break;
-    }
-  }
-}
 
 // The correction form takes part only in correction mode, and only when it is there.
 Form* correctionForm() { return BLMode == 2 ? Forms::find(QStringLiteral("frmBLNull")) : nullptr; }
@@ -122,7 +76,10 @@ void LoadRodstvo() { FillKinship(frmTarvelist2014::instance().cboMama); }
 void LoadReasons() { FillReasons(frmTarvelist2014::instance().cboReasonE); }
 
 void LoadMKB(double target) {
-  if (target == 0) FillMKB(frmTarvelist2014::instance().cboMKBE);
+  if (target == 0)
+    FillMKB(frmTarvelist2014::instance().cboMKBE);
+  else
+    FillMKB(frmReshLKK::instance().cboMKBE);
 }
 
 void SetToday() {
@@ -135,7 +92,7 @@ void SetToday() {
 
 void ClearFormBL() {
   frmTarvelist2014& f = frmTarvelist2014::instance();
-  clearInputs(f, f.cboMKBE, true);  // the ICD list is long to read and never changes
+  ClearInputs(f, f.cboMKBE, true);  // the ICD list is long to read and never changes
   for (Label* l : {f.lblImena, f.lblAdres, f.lblRabota, f.lblRabotaAdres, f.lblProfes, f.lblAct})
     l->setCaption(QString());
   f.lblNote->setCaption(QString());
@@ -144,21 +101,21 @@ void ClearFormBL() {
   f.frameMed->setTop(kFrameMedTop);
   f.setHeight(kEntryFormHeight);
 
-  if (Form* dlg = Forms::find(QStringLiteral("frmBList2014Osiguren"))) clearInputs(*dlg);
-  if (Form* corr = correctionForm()) clearInputs(*corr);
+  if (Form* dlg = Forms::find(QStringLiteral("frmBList2014Osiguren"))) ClearInputs(*dlg);
+  if (Form* corr = correctionForm()) ClearInputs(*corr);
 }
 
 void DisableFormBL() {
   frmTarvelist2014& f = frmTarvelist2014::instance();
   for (Frame* fr : {f.frameKelv, f.frameBolnica, f.frameEGN, f.frameMed}) fr->setEnabled(false);
-  if (Form* corr = correctionForm()) setInputsEnabled(*corr, false, true);
+  if (Form* corr = correctionForm()) SetInputsEnabled(*corr, false, true);
 }
 
 void EnableFormBL() {
   frmTarvelist2014& f = frmTarvelist2014::instance();
   for (Frame* fr : {f.frameKelv, f.frameBolnica, f.frameEGN, f.frameMed}) fr->setEnabled(true);
-  setInputsEnabled(f, true, false);
-  if (Form* corr = correctionForm()) setInputsEnabled(*corr, true, false);
+  SetInputsEnabled(f, true, false);
+  if (Form* corr = correctionForm()) SetInputsEnabled(*corr, true, false);
 }
 
 bool PrintFormBL() {

@@ -5,8 +5,8 @@
 
 void LoadRodstvo();   // kinship list of the entry form's cboMama
 void LoadReasons();   // reason list of the entry form's cboReasonE
-// The ICD list into the entry form's cboMKBE (target 0); the ЛКК decision form
-// fills its own combo with FillMKB.
+// The ICD list into the cboMKBE of the entry form (target 0) or of the ЛКК
+// decision form (any other target).
 void LoadMKB(double target);
 void SetToday();      // today's date into the issue-date boxes
 void ClearFormBL();

@@ -1,5 +1,7 @@
 #include "sickleave/forms/entrylayout.h"
 
+#include "common/ui/layouttable.h"
+
 // The entry form follows the official paper form from top to bottom: the
 // number, the institution block, the insured person's summary and the medical
 // block. The medical block keeps a strip free at its bottom: when the insured
@@ -7,56 +9,8 @@
 // is the tab order (frames first, since they hold the controls).
 namespace {
 
-constexpr int kBoxW = 255;   // a one-character box
-constexpr int kBoxH = 300;
-constexpr int kStep = 270;   // box pitch within a row
-constexpr int kTextH = 300;  // free-text boxes
-constexpr int kLblH = 240;
-constexpr int kComboH = 315;
-
-class Table {
- public:
-  std::vector<ControlSpec> rows;
-
-  void frame(const char* name, const char* caption, int l, int t, int w, int h, const char* parent = "") {
-    rows.push_back({Kind::Frame, name, -1, caption, l, t, w, h, parent});
-  }
-  void label(const char* name, int index, const char* caption, int l, int t, int w, const char* parent,
-             int h = kLblH) {
-    rows.push_back({Kind::Label, name, index, caption, l, t, w, h, parent});
-  }
-  void text(const char* name, int l, int t, int w, const char* parent, int h = kTextH) {
-    rows.push_back({Kind::TextBox, name, -1, "", l, t, w, h, parent});
-  }
-  // A row of one-character boxes; `gapsAfter` adds a small gap after the
-  // given boxes (the day, month and year of a date stand apart).
-  void boxes(const char* name, int count, int l, int t, const char* parent, std::initializer_list<int> gapsAfter = {}) {
-    int x = l;
-    for (int i = 0; i < count; ++i) {
-      rows.push_back({Kind::TextBox, name, i, "", x, t, kBoxW, kBoxH, parent});
-      x += kStep;
-      for (int g : gapsAfter)
-        if (g == i) x += 90;
-    }
-  }
-  void date(const char* name, int l, int t, const char* parent) { boxes(name, 6, l, t, parent, {1, 3}); }
-  void check(const char* name, int index, const char* caption, int l, int t, int w, const char* parent,
-             int parentIndex = -1) {
-    rows.push_back({Kind::CheckBox, name, index, caption, l, t, w, kLblH, parent, parentIndex});
-  }
-  void option(const char* name, int index, const char* caption, int l, int t, int w, const char* parent) {
-    rows.push_back({Kind::OptionButton, name, index, caption, l, t, w, kLblH, parent});
-  }
-  void combo(const char* name, int l, int t, int w, const char* parent) {
-    rows.push_back({Kind::ComboBox, name, -1, "", l, t, w, kComboH, parent});
-  }
-  void button(const char* name, const char* caption, int l, int t, int w, const char* parent, int h = 330) {
-    rows.push_back({Kind::CommandButton, name, -1, caption, l, t, w, h, parent});
-  }
-};
-
 std::vector<ControlSpec> makeLayout() {
-  Table t;
+  LayoutTable t;
   // ---- Frames (containers first) ----
   t.frame("frameKelv", "", 60, 620, 11760, 500);
   t.frame("frameBolnica", "", 60, 1180, 11760, 3480);

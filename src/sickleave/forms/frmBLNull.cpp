@@ -206,6 +206,8 @@ void frmBLNull::Command2_Click() { SearchCaseForCorr(); }
 
 void frmBLNull::mnuCheck_Click() {
   if (BLHooks::CheckBL) BLHooks::CheckBL(0);
+  // The second stage once more; its messages were part of the control above.
+  if (BLHooks::CheckBL2) BLHooks::CheckBL2();
   if (BLCheckOK) {
     mnuGo->setEnabled(true);
     frmTarvelist2014::instance().mnuGo->setEnabled(true);
