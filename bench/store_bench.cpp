@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -81,62 +82,74 @@ void FillForms() {
 
 // ---------------------------------------------------------------- raw libxml2
 
-void RawParseSave(benchmark::State& state, const QString& file) {
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// One raw parse of a file, and with save its save over the same path.
+void Raw(const QByteArray& path, bool save) {
+  xmlDocPtr doc = xmlReadFile(path.constData(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET);
+  if (save) xmlSaveFileEnc(path.constData(), doc, "windows-1251");
+  xmlFreeDoc(doc);
+}
+
+void RawAlone(benchmark::State& state, const QString& file, bool save) {
   Restore(Full(file), file);
   const QByteArray path = QFile::encodeName(Work(file));
   const long start = ResidentKB();
-  for (auto _ : state) {
-    xmlDocPtr doc = xmlReadFile(path.constData(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET);
-    xmlSaveFileEnc(path.constData(), doc, "windows-1251");
-    xmlFreeDoc(doc);
-  }
+  for (auto _ : state) Raw(path, save);
   Report(state, start);
 }
 
-void RawParse(benchmark::State& state, const QString& file) {
-  const QByteArray path = QFile::encodeName(Full(file));
-  const long start = ResidentKB();
-  for (auto _ : state) {
-    xmlDocPtr doc = xmlReadFile(path.constData(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET);
-    benchmark::DoNotOptimize(doc);
-    xmlFreeDoc(doc);
-  }
-  Report(state, start);
-}
-
-void BM_RawParseSave_BL(benchmark::State& s) { RawParseSave(s, kBL); }
-void BM_RawParse_BL(benchmark::State& s) { RawParse(s, kBL); }
-void BM_RawParseSave_Persons(benchmark::State& s) { RawParseSave(s, kPersonsFile); }
-void BM_RawParse_Persons(benchmark::State& s) { RawParse(s, kPersonsFile); }
+void BM_RawParseSave_BL(benchmark::State& s) { RawAlone(s, kBL, true); }
+void BM_RawParse_BL(benchmark::State& s) { RawAlone(s, kBL, false); }
+void BM_RawParseSave_Persons(benchmark::State& s) { RawAlone(s, kPersonsFile, true); }
+void BM_RawParse_Persons(benchmark::State& s) { RawAlone(s, kPersonsFile, false); }
 
 // ---------------------------------------------------------------- the routines
 
-// A routine that changes the store, on a fresh copy each time.
+// A routine beside its raw counterpart, taken in turns in the same process so
+// that both meet the same load of the machine: ratio is the routine's time
+// over the raw time. The memory is the routine's own: its peak is taken after
+// its first run, before any raw parse.
 template <class F>
-void Changing(benchmark::State& state, const QString& from, const QString& file, F routine) {
+void BesideRaw(benchmark::State& state, const QString& from, const QString& file, bool changes, F routine) {
   FillForms();
+  Restore(from, file);
+  const QByteArray rawPath = QFile::encodeName(Work(file) + QStringLiteral(".raw"));
+  QFile::remove(Work(file) + QStringLiteral(".raw"));
+  QFile::copy(from, Work(file) + QStringLiteral(".raw"));
   const long start = ResidentKB();
+  double routineTotal = 0, rawTotal = 0;
+  bool first = true;
   for (auto _ : state) {
-    state.PauseTiming();
-    Restore(from, file);
-    state.ResumeTiming();
+    if (changes) Restore(from, file);
+    const Clock::time_point t0 = Clock::now();
     const QString result = routine();
-    if (!result.startsWith(QLatin1Char('0'))) state.SkipWithError(result.toUtf8().constData());
+    const double took = Seconds(t0);
+    state.SetIterationTime(took);
+    routineTotal += took;
+    if (result.startsWith(QLatin1Char('1'))) state.SkipWithError(result.toUtf8().constData());
+    if (first) Report(state, start);
+    first = false;
+    const Clock::time_point t1 = Clock::now();
+    Raw(rawPath, changes);
+    rawTotal += Seconds(t1);
   }
-  Report(state, start);
+  state.counters["raw_ms"] = rawTotal * 1000.0 / double(state.iterations());
+  state.counters["ratio"] = routineTotal / rawTotal;
 }
 
 template <class F>
-void Reading(benchmark::State& state, F routine) {
+void Changing(benchmark::State& state, const QString& from, const QString& file, F routine) {
+  BesideRaw(state, from, file, true, routine);
+}
+
+template <class F>
+void Reading(benchmark::State& state, const QString& file, F routine) {
   Restore(Full(kBL), kBL);
   Restore(Full(kPersonsFile), kPersonsFile);
-  FillForms();
-  const long start = ResidentKB();
-  for (auto _ : state) {
-    const QString result = routine();
-    if (result.startsWith(QLatin1Char('1'))) state.SkipWithError(result.toUtf8().constData());
-  }
-  Report(state, start);
+  BesideRaw(state, Full(file), file, false, routine);
 }
 
 void BM_SaveBLToDB(benchmark::State& s) {
@@ -156,32 +169,32 @@ void BM_SaveOsigurenDB(benchmark::State& s) {
   Changing(s, Full(kPersonsFile), kPersonsFile, [] { return SaveOsigurenDB(); });
 }
 void BM_LoadBLFromDB(benchmark::State& s) {
-  Reading(s, [] {
+  Reading(s, kBL, [] {
     int annulled = 0;
     return LoadBLFromDB(QStringLiteral("KelvatchNumber"), StoreGen::NumberOf(kFull), annulled, QString(), QString());
   });
 }
 void BM_LoadBLFromDB_ThreeKeys(benchmark::State& s) {
-  Reading(s, [] {
+  Reading(s, kBL, [] {
     int annulled = 0;
     return LoadBLFromDB(QStringLiteral("KelvatchNumber"), StoreGen::NumberOf(kFull), annulled,
                         StoreGen::EgnOf(kFull % 20000) + "0", QStringLiteral("2201111001"));
   });
 }
 void BM_CheckBLNull(benchmark::State& s) {
-  Reading(s, [] {
+  Reading(s, kBL, [] {
     int found = 0;
     return CheckBLNull(StoreGen::NumberOf(kFull), found, QString());
   });
 }
 void BM_FindBLCorr(benchmark::State& s) {
-  Reading(s, [] {
+  Reading(s, kBL, [] {
     QString date, egn;
     return FindBLCorr(StoreGen::NumberOf(kFull), QStringLiteral("2201111001"), date, egn);
   });
 }
 void BM_LoadOsigurenDB(benchmark::State& s) {
-  Reading(s, [] { return LoadOsigurenDB(StoreGen::EgnOf(kPersons - 1) + "0"); });
+  Reading(s, kPersonsFile, [] { return LoadOsigurenDB(StoreGen::EgnOf(kPersons - 1) + "0"); });
 }
 
 constexpr int kIterations = 3;
@@ -202,8 +215,11 @@ void Register() {
       {"BM_SaveOsigurenDB", BM_SaveOsigurenDB},
       {"BM_LoadOsigurenDB", BM_LoadOsigurenDB},
   };
-  for (const auto& [name, fn] : all)
-    benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+  for (const auto& [name, fn] : all) {
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, fn);
+    b->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+    if (!QByteArray(name).startsWith("BM_Raw")) b->UseManualTime();
+  }
 }
 
 }  // namespace

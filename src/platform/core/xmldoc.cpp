@@ -250,9 +250,11 @@ XmlDoc::Load XmlDoc::load(const QString& path) {
 
   QFile file(path);
   QString readError;
+  // Unbuffered: the parser asks for its chunks straight from the file, with
+  // no buffer of Qt's allocated for each in between.
   if (info.isDir())
     readError = QStringLiteral("това е папка");
-  else if (!file.open(QIODevice::ReadOnly))
+  else if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     readError = file.errorString();
   if (!readError.isEmpty()) {
     error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2").arg(QDir::toNativeSeparators(path), readError);
