@@ -82,8 +82,8 @@ frmMainMenu::frmMainMenu() : FormBase(QStringLiteral("frmMainMenu")) {
 }
 
 void frmMainMenu::cmdBLOK_Click() {
-  if (!MenuHooks::openIssue) return;
   MenuAction = 1;
+  if (!MenuHooks::openIssue) return;
   try {
     int diapNum = 0;
     const QString next = takeNextNumber(diapNum, QStringLiteral("  уникални номера. Ще продължите ли?"));
@@ -100,9 +100,9 @@ void frmMainMenu::cmdBLOK_Click() {
 }
 
 void frmMainMenu::cmdBLDel_Click() {
-  if (!MenuHooks::openCorrection) return;
   BLMode = 2;
   MenuAction = 2;
+  if (!MenuHooks::openCorrection) return;
   try {
     SetHourglass(true);
     int diapNum = 0;
@@ -121,14 +121,14 @@ void frmMainMenu::cmdBLDel_Click() {
 }
 
 void frmMainMenu::Command3_Click() {
-  if (!MenuHooks::openAnnulment) return;
   BLMode = 3;
+  if (!MenuHooks::openAnnulment) return;
   MenuHooks::openAnnulment();
 }
 
 void frmMainMenu::cmdBLExport_Click() {
-  if (!MenuHooks::openExport) return;
   BLMode = 4;
+  if (!MenuHooks::openExport) return;
   MenuHooks::openExport();
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -411,6 +412,57 @@ TEST_F(FormsTest, PrintLookAndScreenLookAroundAPrintedPicture) {
 TEST_F(FormsTest, TextFilesOpenInTheViewer) {
   ShowTextFile(appPath() + "/report.err");
   EXPECT_EQ(TextViewerSeam::opened(), QStringList{appPath() + "/report.err"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormsTest, FocusSentToAHiddenOrDisabledControlGoesToTheNextInTabOrder) {
+  frmTest& f = frmTest::instance();
+  f.Show();
+  QApplication::processEvents();
+  EXPECT_EQ(f.focusWidget(), static_cast<QWidget*>(f.txtBox[0])) << "the first control in tab order";
+  f.txtBox[1]->setEnabled(false);
+  f.txtBox[1]->setFocus();
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f.txtBox[2]));
+  f.txtBox[2]->setVisible(false);
+  f.txtBox[1]->setFocus();
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f.txtName));
+  // A control lying outside its frame's visible part is hidden as well.
+  f.txtBox[2]->setVisible(true);
+  f.txtBox[2]->setTop(2600);
+  f.txtBox[2]->setFocus();
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f.txtName));
+  f.Unload();
+}
+
+TEST_F(FormsTest, EnterOnAFocusedButtonPressesItUnlessItsKeyPressTakesTheEnter) {
+  frmTest& f = frmTest::instance();
+  f.Show();
+  int clicks = 0;
+  f.cmdOK->Click = [&clicks] { ++clicks; };
+  f.cmdOK->setFocus();
+  QTest::keyClick(f.cmdOK, Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
+  f.cmdOK->KeyPress = [](int& k) {
+    if (k == 13) k = 0;
+  };
+  QTest::keyClick(f.cmdOK, Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
+  f.Unload();
+}
+
+TEST_F(FormsTest, MessageBoxIsWideEnoughForItsTitle) {
+  const QString title = QStringLiteral("Предварителен контрол на болничния лист в ЗКФ - резултат от проверката");
+  auto box = MakeMessageBox(QStringLiteral("OK"), vbOKOnly | vbInformation, title);
+  box->show();
+  QApplication::processEvents();
+  QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+  bold.setBold(true);
+  EXPECT_GT(box->width(), QFontMetrics(bold).horizontalAdvance(title));
+  EXPECT_EQ(box->windowTitle(), title);
+  box->hide();
 }
 
 }  // namespace

@@ -62,6 +62,11 @@ TEST_F(StartupTest, NewDoctorTypedWithRealKeysOpensTheMainMenu) {
   EXPECT_EQ(QApplication::focusWidget(), f.txtBul[0]);
   typeText("1234567861237");
   EXPECT_EQ(QApplication::focusWidget(), f.txtBolnicaNom[0]) << "the 13th digit leads on";
+  // The doctor's rows show once the kind is chosen; before, the tenth digit
+  // of the institution's number cannot lead into them (see reach_test.cpp).
+  f.optLekar->click();
+  EXPECT_EQ(f.Height(), 6465);
+  f.txtBolnicaNom[0]->setFocus();
   typeText("0101222222");
   EXPECT_EQ(QApplication::focusWidget(), f.txtEGN[0]);
   typeText("75a01010010");
@@ -82,8 +87,6 @@ TEST_F(StartupTest, NewDoctorTypedWithRealKeysOpensTheMainMenu) {
   typeText("Благоевград");
   f.txtBolAddress->setFocus();
   typeText("ул. Яне Сандански 1");
-  f.optLekar->click();
-  EXPECT_EQ(f.Height(), 6465);
   f.chkEGN->click();
   f.txtImena->setFocus();
   typeText("Георги");

@@ -29,6 +29,10 @@ class LayoutTable {
             int maxLength = 0) {
     rows.push_back({Kind::TextBox, name, -1, "", l, t, w, h, parent, -1, flags, maxLength});
   }
+  // A box whose long text wraps over several lines.
+  void wrapped(const char* name, int l, int t, int w, const char* parent, int h = kTextH) {
+    text(name, l, t, w, parent, h, kMultiLine);
+  }
   // A row of one-character boxes; `gapsAfter` adds a small gap after the given
   // boxes. Design texts, when given, go into the boxes one by one.
   void boxes(const char* name, int count, int l, int t, const char* parent, std::initializer_list<int> gapsAfter = {},

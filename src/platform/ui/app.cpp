@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -114,34 +116,50 @@ void EndProgram() {
 bool ProgramEnding() { return g_ending; }
 void ResetProgramEnding() { g_ending = false; }
 
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, const QString& title,
+                                            QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(parent);
+  const QString caption = title.isEmpty() ? QStringLiteral("Вирко/ Тамбра") : title;
+  box->setWindowTitle(caption);
+  box->setText(prompt);
+  if (style & vbCritical && (style & 0x70) == vbCritical) box->setIcon(QMessageBox::Critical);
+  else if ((style & 0x70) == vbQuestion) box->setIcon(QMessageBox::Question);
+  else if ((style & 0x70) == vbExclamation) box->setIcon(QMessageBox::Warning);
+  else if ((style & 0x70) == vbInformation) box->setIcon(QMessageBox::Information);
+  switch (style & 7) {
+    case vbYesNo:
+      box->setDefaultButton(box->addButton(QStringLiteral("Да"), QMessageBox::YesRole));
+      box->addButton(QStringLiteral("Не"), QMessageBox::NoRole);
+      break;
+    case vbOKCancel:
+      box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+      box->addButton(QStringLiteral("Отказ"), QMessageBox::RejectRole);
+      break;
+    default: box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole); break;
+  }
+  // A box sizes itself to its text; a short text under a long title would cut
+  // the title off. The box is made wide enough for the whole title, with room
+  // for the title bar's icon and buttons; the title font is a bold one at most.
+  QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+  titleFont.setBold(true);
+  const int need = QFontMetrics(titleFont).horizontalAdvance(caption) + 140;
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+    grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  return box;
+}
+
 void InstallWidgetMessageBoxes() {
   MsgBoxSeam::stopScript();
   MsgBoxSeam::setPresenter([](const QString& prompt, int style, const QString& title) {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Вирко/ Тамбра") : title);
-    box.setText(prompt);
-    if (style & vbCritical && (style & 0x70) == vbCritical) box.setIcon(QMessageBox::Critical);
-    else if ((style & 0x70) == vbQuestion) box.setIcon(QMessageBox::Question);
-    else if ((style & 0x70) == vbExclamation) box.setIcon(QMessageBox::Warning);
-    else if ((style & 0x70) == vbInformation) box.setIcon(QMessageBox::Information);
+    auto box = MakeMessageBox(prompt, style, title, QApplication::activeWindow());
+    box->exec();
+    const QAbstractButton* clicked = box->clickedButton();
+    const auto role = clicked ? box->buttonRole(const_cast<QAbstractButton*>(clicked)) : QMessageBox::NoRole;
     switch (style & 7) {
-      case vbYesNo: {
-        QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("Не"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-        box.exec();
-        return box.clickedButton() == yes ? vbYes : vbNo;
-      }
-      case vbOKCancel: {
-        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.addButton(QStringLiteral("Отказ"), QMessageBox::RejectRole);
-        box.exec();
-        return box.clickedButton() == ok ? vbOK : vbCancel;
-      }
-      default:
-        box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.exec();
-        return vbOK;
+      case vbYesNo: return role == QMessageBox::YesRole ? vbYes : vbNo;
+      case vbOKCancel: return role == QMessageBox::AcceptRole ? vbOK : vbCancel;
+      default: return vbOK;
     }
   });
 }

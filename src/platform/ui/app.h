@@ -2,6 +2,10 @@
 // The program-wide services of the window layer: keystrokes sent to the focused
 // control, the hourglass, waits that keep the windows alive, and the end of the program.
 #include <QString>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
 
 // "{Tab}" moves the focus to the next control once the key being handled has
 // been delivered; "{Home}+{End}" selects the focused box's content.
@@ -25,3 +29,8 @@ void ResetProgramEnding();  // tests
 
 // Installs the real message box presenter (main) or leaves the scripted one (tests).
 void InstallWidgetMessageBoxes();
+
+// The message box the program shows for MsgBox (text, buttons by style, icon),
+// wide enough that its title is never cut off.
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, const QString& title,
+                                            QWidget* parent = nullptr);

@@ -1,10 +1,13 @@
 #include "platform/ui/controls.h"
 
 #include <QAction>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
 #include "platform/ui/app_internal.h"
+#include "platform/ui/form.h"
 #include "platform/ui/keyrouter.h"
 
 #include <QPointer>
@@ -20,6 +23,38 @@ QString kindName(Kind k) {
     case Kind::Frame: return QStringLiteral("Frame");
     default: return QStringLiteral("Other");
   }
+}
+
+// ---- Focus ----
+
+namespace {
+// A control that lies wholly outside its frame (a frame made lower than its
+// content) is as hidden to the user as one set invisible.
+bool clippedOut(const QWidget* w) {
+  QRect r = w->rect();
+  const QWidget* child = w;
+  for (const QWidget* p = w->parentWidget(); p; child = p, p = p->parentWidget()) {
+    r.translate(child->pos());
+    r &= p->rect();
+    if (r.isEmpty()) return true;
+    if (qobject_cast<const Form*>(p) || p->isWindow()) break;
+  }
+  return false;
+}
+}  // namespace
+
+bool canTakeFocus(const QWidget* w) {
+  if (!w || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus)) return false;
+  // Visible within its window: the window itself may still be hidden while it loads.
+  return w->isVisibleTo(w->window()) && w->isEnabled() && !clippedOut(w);
+}
+
+QWidget* focusableFrom(QWidget* w, QWidget* within) {
+  if (!w) return nullptr;
+  if (canTakeFocus(w)) return w;
+  for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
+    if ((!within || within->isAncestorOf(n)) && canTakeFocus(n)) return n;
+  return nullptr;
 }
 
 // ---- Control ----
@@ -92,17 +127,27 @@ void Control::setBackColor(const QColor& c) {
   if (kind_ == Kind::Frame) static_cast<Frame*>(this)->setThreeD(static_cast<Frame*>(this)->hasBorder());
 }
 
+namespace {
+// Keystrokes must never land in a box the user cannot see or use: a hidden or
+// disabled target hands the focus on in tab order, as Tab would.
+void focusOrNext(QWidget* w, QWidget* form) {
+  if (QWidget* t = focusableFrom(w, form)) t->setFocus(Qt::OtherFocusReason);
+}
+}  // namespace
+
 void Control::setFocus() {
+  QWidget* formWidget = form_;
   // A focus move asked for by a key handler follows the key: the key acts in
   // the box where it was typed (and a selected content there is replaced).
   if (KeyRouter::handlingKey()) {
     QPointer<QWidget> w(widget());
-    AppInternal::afterKey([w] {
-      if (w) w->setFocus(Qt::OtherFocusReason);
+    QPointer<QWidget> f(formWidget);
+    AppInternal::afterKey([w, f] {
+      if (w) focusOrNext(w, f);
     });
     return;
   }
-  widget()->setFocus(Qt::OtherFocusReason);
+  focusOrNext(widget(), formWidget);
 }
 
 // ---- TextBox ----
@@ -121,12 +166,23 @@ void TextBox::makeOneChar() {
 
 void TextBox::setThreeD(bool on) { setFrame(on); }
 
+void TextBox::focusInEvent(QFocusEvent* e) {
+  if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
+      e->reason() == Qt::ShortcutFocusReason) {
+    QFocusEvent plain(e->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&plain);
+    return;
+  }
+  QLineEdit::focusInEvent(e);
+}
+
 // ---- MultiTextBox ----
 
 MultiTextBox::MultiTextBox(QWidget* parent) : QPlainTextEdit(parent), Control(Kind::TextBox) {
   setTabChangesFocus(true);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Only the boxes laid out with a scroll bar show one.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   document()->setDocumentMargin(1);
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
@@ -163,8 +219,20 @@ ComboBox::ComboBox(QWidget* parent, int style) : QComboBox(parent), Control(Kind
     if (programWrite_ || i < 0) return;
     fire(Click);
   });
-  connect(this, &QComboBox::editTextChanged, this, [this] {
-    if (!programWrite_) fire(Change);
+  connect(this, &QComboBox::editTextChanged, this, [this](const QString& text) {
+    if (programWrite_) return;
+    // Typing over the choice: a text that is an item chooses it, any other
+    // text leaves nothing chosen (the item data read later must match the text).
+    const int match = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (match != currentIndex() && lineEdit()) {
+      const int cursor = lineEdit()->cursorPosition();
+      programWrite_ = true;
+      setCurrentIndex(match);
+      if (lineEdit()->text() != text) lineEdit()->setText(text);
+      lineEdit()->setCursorPosition(cursor);
+      programWrite_ = false;
+    }
+    fire(Change);
   });
 }
 
@@ -213,6 +281,12 @@ void ComboBox::setListIndex(int i) {
   setCurrentIndex(i);
   programWrite_ = false;
   if (i >= 0) fire(Click);
+}
+
+int ComboBox::ListIndex() const {
+  const int i = currentIndex();
+  if (style_ != 0 || i < 0) return i;
+  return itemText(i) == currentText() ? i : -1;
 }
 
 QString ComboBox::Text() const { return currentText(); }
@@ -269,6 +343,14 @@ void Label::mousePressEvent(QMouseEvent* e) {
 CommandButton::CommandButton(QWidget* parent) : QPushButton(parent), Control(Kind::CommandButton) {
   setAutoDefault(false);
   connect(this, &QPushButton::clicked, this, [this] { fire(Click); });
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat() && isEnabled()) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(e);
 }
 
 Frame::Frame(QWidget* parent) : QGroupBox(parent), Control(Kind::Frame) { setThreeD(true); }

@@ -26,6 +26,13 @@ constexpr int kTwipsPerPixel = 15;
 inline int twToPx(int tw) { return (tw + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 inline int pxToTw(int px) { return px * kTwipsPerPixel; }
 
+// Whether w can take the focus now or when its window shows: shown within its
+// window, enabled and reachable by Tab.
+bool canTakeFocus(const QWidget* w);
+// w when it can take the focus, else the next widget after it in tab order
+// within `within` that can; nullptr when there is none.
+QWidget* focusableFrom(QWidget* w, QWidget* within);
+
 // Shift state of KeyUp/KeyDown: 1 Shift, 2 Ctrl, 4 Alt.
 enum { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 
@@ -66,6 +73,8 @@ class Control {
   // The text a walker over all controls reads and clears (boxes and combos).
   virtual QString valueText() const { return QString(); }
   virtual void setValueText(const QString&) {}
+  // Gives the focus to the control; a hidden or disabled control passes it to
+  // the next control in tab order that can take it.
   void setFocus();
   QString tag;
 
@@ -120,6 +129,11 @@ class TextBox : public QLineEdit, public Control {
   void selectAllText() { selectAll(); }
   QString valueText() const override { return text(); }
   void setValueText(const QString& t) override { setText(t); }
+
+ protected:
+  // Entering a box never selects its content by itself: the rows that want
+  // it select on GotFocus, the others keep it, as a Windows text box does.
+  void focusInEvent(QFocusEvent* e) override;
 };
 
 // A text box of several lines whose text wraps; otherwise like TextBox.
@@ -157,7 +171,9 @@ class ComboBox : public QComboBox, public Control {
   int ItemData(int i) const;
   void setItemData(int i, int data);
   int NewIndex() const { return newIndex_; }
-  int ListIndex() const { return currentIndex(); }
+  // The chosen item; -1 when nothing is chosen or, on a typed combo, when the
+  // text typed over the choice is no item of the list.
+  int ListIndex() const;
   void setListIndex(int i);  // fires Click
   // The shown text. Setting it on a pick-only list selects the matching item
   // (no match: nothing selected); on a typed combo it sets the edit text.
@@ -210,6 +226,10 @@ class CommandButton : public QPushButton, public Control {
   explicit CommandButton(QWidget* parent = nullptr);
   QString Caption() const { return text(); }
   void setCaption(const QString& c) { setText(c); }
+
+ protected:
+  // Enter presses a focused button as Space does (unless its KeyPress took the Enter).
+  void keyPressEvent(QKeyEvent* e) override;
 };
 
 class Frame : public QGroupBox, public Control {

@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QQueue>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,6 +39,70 @@ QQueue<std::function<void(Form&)>>& modalHooks() {
 }
 bool g_modalTestMode = false;
 QStringList g_unhandledModals;
+
+// The menu bar from the keyboard, as on Windows: F10, or Alt pressed and
+// released alone, opens the first menu of the window being worked in; the
+// arrows move in it, Enter chooses, Esc leaves.
+class MenuKeys : public QObject {
+ public:
+  static void install() {
+    static MenuKeys* keys = nullptr;
+    if (!keys) {
+      keys = new MenuKeys;
+      qApp->installEventFilter(keys);
+    }
+  }
+
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    const QEvent::Type t = ev->type();
+    if ((t != QEvent::KeyPress && t != QEvent::KeyRelease) || !obj->isWidgetType()) return false;
+    auto* ke = static_cast<QKeyEvent*>(ev);
+    if (QApplication::activePopupWidget()) {
+      altAlone_ = false;
+      return false;
+    }
+    if (t == QEvent::KeyPress) {
+      if (ke->key() == Qt::Key_Alt) {
+        if (!ke->isAutoRepeat()) altAlone_ = true;
+        return false;
+      }
+      altAlone_ = false;
+      if (ke->key() == Qt::Key_F10 && (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        return openMenu(static_cast<QWidget*>(obj));
+      return false;
+    }
+    if (ke->key() == Qt::Key_Alt && altAlone_) {
+      altAlone_ = false;
+      openMenu(static_cast<QWidget*>(obj));
+    }
+    return false;
+  }
+
+ private:
+  static bool usable(const QAction* a) { return a->isVisible() && a->isEnabled() && !a->isSeparator(); }
+
+  static bool openMenu(QWidget* from) {
+    for (QWidget* p = from; p; p = p->parentWidget()) {
+      auto* form = qobject_cast<Form*>(p);
+      QMenuBar* bar = form ? form->menuBar() : nullptr;
+      if (!bar || !bar->isVisible()) continue;
+      for (QAction* a : bar->actions()) {
+        if (!usable(a)) continue;
+        bar->setActiveAction(a);
+        if (QMenu* m = a->menu())
+          for (QAction* item : m->actions())
+            if (usable(item)) {
+              m->setActiveAction(item);
+              break;
+            }
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool altAlone_ = false;
+};
 
 }  // namespace
 
@@ -90,8 +157,14 @@ void Form::setWidth(int tw) {
   QWidget* w = outerWindow();
   w->resize(std::max(1, twToPx(tw) - (subWindow_ ? 0 : kChromeWidthPx)), w->height());
 }
-void Form::setLeft(int tw) { outerWindow()->move(twToPx(tw), outerWindow()->y()); }
-void Form::setTop(int tw) { outerWindow()->move(outerWindow()->x(), twToPx(tw)); }
+void Form::setLeft(int tw) {
+  placed_ = true;
+  outerWindow()->move(twToPx(tw), outerWindow()->y());
+}
+void Form::setTop(int tw) {
+  placed_ = true;
+  outerWindow()->move(outerWindow()->x(), twToPx(tw));
+}
 int Form::ScaleHeight() const { return pxToTw(client_->height()); }
 int Form::ScaleWidth() const { return pxToTw(client_->width()); }
 
@@ -155,6 +228,7 @@ Control* Form::addControl(Kind kind, const QString& name, int index, const QStri
       if (flags & kMultiLine) {
         auto* mb = new MultiTextBox(parent);
         mb->setMaxLength(maxLength);
+        if (flags & kScrollBar) mb->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         mb->setPlainText(caption);
         c = mb;
         break;
@@ -219,6 +293,7 @@ void Form::build(const ControlSpec* specs, size_t count) {
 
 MenuItem* Form::addMenu(const QString& name, const QString& caption, MenuItem* parent) {
   if (!menuBar_) {
+    MenuKeys::install();
     menuBar_ = new QMenuBar(this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, menuBar_);
   }
@@ -253,6 +328,70 @@ QWidget* Form::activeControlWidget() const {
   return (f && isAncestorOf(f)) ? f : nullptr;
 }
 
+void Form::focusFirstControl() {
+  for (QWidget* w = client_->nextInFocusChain(); w && w != client_; w = w->nextInFocusChain()) {
+    if (!isAncestorOf(w)) {
+      if (w == this) break;
+      continue;
+    }
+    if (canTakeFocus(w)) {
+      w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
+namespace {
+// Where the focus is when the window opens: a control the load chose, or the
+// first one in tab order, so that the first keystrokes are never lost.
+void giveFirstFocus(Form* f) {
+  QWidget* fw = f->focusWidget();
+  if (fw && f->isAncestorOf(fw) && canTakeFocus(fw)) {
+    fw->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (fw && f->isAncestorOf(fw)) {
+    if (QWidget* next = focusableFrom(fw, f)) {
+      next->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  f->focusFirstControl();
+}
+}  // namespace
+
+void Form::centreOverOwner() {
+  QWidget* owner = nullptr;
+  // The window that opens a dialog is the one the user works in: the window
+  // of the focused control (an MDI child counts as its own window), else the active one.
+  if (QWidget* fw = QApplication::focusWidget()) {
+    for (QWidget* p = fw; p; p = p->parentWidget())
+      if (auto* form = qobject_cast<Form*>(p); form && form != this) {
+        owner = form->outerWindow();
+        break;
+      }
+  }
+  if (!owner) owner = QApplication::activeWindow();
+  if (owner == this) owner = nullptr;
+  const QSize outer = frameGeometry().size().isValid() && isVisible() ? frameGeometry().size() : size();
+  QRect area;
+  if (QScreen* s = owner ? owner->screen() : QGuiApplication::primaryScreen()) area = s->availableGeometry();
+  QPoint centre = area.center();
+  if (owner && owner->isVisible()) {
+    QRect shown(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+    // A child window of the frame counts as far as the frame shows it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(owner); sub && sub->parentWidget())
+      shown &= QRect(sub->parentWidget()->mapToGlobal(QPoint(0, 0)), sub->parentWidget()->size());
+    if (!shown.isEmpty()) centre = shown.center();
+  }
+  QPoint topLeft(centre.x() - outer.width() / 2, centre.y() - outer.height() / 2);
+  if (area.isValid()) {
+    topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - outer.width())));
+    topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - outer.height())));
+  }
+  move(topLeft);
+}
+
 // ---- life cycle ----
 
 void Form::showEvent(QShowEvent* e) {
@@ -276,6 +415,7 @@ void Form::Show(int modal) {
         if (heightTw_ >= 0) setHeight(heightTw_);
         if (widthTw_ >= 0) setWidth(widthTw_);
         host->area()->setActiveSubWindow(static_cast<QMdiSubWindow*>(subWindow_.data()));
+        giveFirstFocus(this);
       }
       return;
     }
@@ -284,15 +424,18 @@ void Form::Show(int modal) {
     show();
     raise();
     activateWindow();
+    giveFirstFocus(this);
     return;
   }
   if (modal_) return;
   QPointer<Form> self(this);
+  if (!placed_ && !isVisible()) centreOverOwner();
   setWindowModality(Qt::ApplicationModal);
   modal_ = true;
   show();
   raise();
   activateWindow();
+  giveFirstFocus(this);
   if (ModalSeam::testMode()) {
     while (self && self->visibleFlag() && !modalHooks().isEmpty()) {
       auto hook = modalHooks().dequeue();
@@ -363,8 +506,28 @@ void Form::discard(bool withChildren) {
 
 MdiFrame::MdiFrame(const QString& name) : Form(name), area_(new QMdiArea) {
   area_->setBackground(QColor(171, 171, 171));
+  // A child taller or wider than the frame is reached by scrolling, as in a
+  // Windows MDI frame, and the box that takes the focus is scrolled into view.
+  area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setClientWidget(area_);
   resize(1100, 800);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { scrollIntoView(now); });
+}
+
+void MdiFrame::scrollIntoView(QWidget* w) {
+  QWidget* view = area_->viewport();
+  if (!w || !view->isAncestorOf(w) || !w->isVisible()) return;
+  constexpr int kMargin = 6;
+  const QRect r(w->mapTo(view, QPoint(0, 0)), w->size());
+  auto scroll = [](QScrollBar* bar, int start, int end, int room) {
+    int delta = 0;
+    if (end + kMargin > room) delta = end + kMargin - room;
+    if (start - delta < kMargin) delta = start - kMargin;
+    if (delta) bar->setValue(bar->value() + delta);
+  };
+  scroll(area_->verticalScrollBar(), r.top(), r.bottom() + 1, view->height());
+  scroll(area_->horizontalScrollBar(), r.left(), r.right() + 1, view->width());
 }
 
 void MdiFrame::addChild(Form* child) {

@@ -39,6 +39,7 @@ enum ControlFlags {
   kBorder = 32,      // label with a single-line border
   kNoBorder = 64,    // frame without border
   kMultiLine = 128,  // text box of several lines whose text wraps
+  kScrollBar = 256,  // multi-line text box with a vertical scroll bar
 };
 
 class Form : public QWidget {
@@ -127,6 +128,9 @@ class Form : public QWidget {
 
   QWidget* client() const { return client_; }
   QWidget* activeControlWidget() const;
+  QMenuBar* menuBar() const { return menuBar_; }
+  // Gives the focus to the first control in tab order that can take it.
+  void focusFirstControl();
 
   // Event handlers of the window.
   virtual void Form_Load() {}
@@ -152,6 +156,8 @@ class Form : public QWidget {
   virtual void unloadChildren() {}
   Control* registerControl(Control* c, const QString& name, int index);
   void discard(bool withChildren);
+  // A modal window that was given no place opens centred over its owner.
+  void centreOverOwner();
 
  private:
   QString name_;
@@ -164,6 +170,7 @@ class Form : public QWidget {
   bool modal_ = false;
   bool unloading_ = false;
   bool activated_ = false;
+  bool placed_ = false;  // Left or Top set by the program
   int heightTw_ = -1, widthTw_ = -1;
   QColor back_;
   QPointer<QWidget> subWindow_;

@@ -8,6 +8,7 @@
 #include "platform/core/cp1251.h"
 #include "platform/ui/app_internal.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 namespace {
 
@@ -131,6 +132,20 @@ bool Router::eventFilter(QObject* obj, QEvent* ev) {
   if (t == QEvent::FocusIn || t == QEvent::FocusOut) {
     const auto reason = static_cast<QFocusEvent*>(ev)->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+    // Tab stops at what the user can see: a box lying outside its frame's
+    // visible part is passed over in the direction of the key.
+    if (t == QEvent::FocusIn && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+      auto* w = static_cast<QWidget*>(obj);
+      if (!canTakeFocus(w)) {
+        const bool forward = reason == Qt::TabFocusReason;
+        for (QWidget* n = forward ? w->nextInFocusChain() : w->previousInFocusChain(); n && n != w;
+             n = forward ? n->nextInFocusChain() : n->previousInFocusChain())
+          if (canTakeFocus(n) && (!c->form() || static_cast<QWidget*>(c->form())->isAncestorOf(n))) {
+            n->setFocus(reason);
+            return true;
+          }
+      }
+    }
     const auto& handler = t == QEvent::FocusIn ? c->GotFocus : c->LostFocus;
     if (handler) handler();
     return false;

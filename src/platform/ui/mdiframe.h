@@ -12,6 +12,8 @@ class MdiFrame : public Form {
   void addChild(Form* child);
   QMdiArea* area() const { return area_; }
   std::vector<Form*> children() const;
+  // Scrolls the children so that w (a control of one of them) is in view.
+  void scrollIntoView(QWidget* w);
 
 
  protected:

@@ -14,7 +14,7 @@ struct BLNullControls {
   ControlArray<TextBox> txtKelv;        // 12 boxes: series letter, year, sequence
   ControlArray<TextBox> txtBolnicaNom;  // 10 boxes
   ControlArray<TextBox> txtEGN;         // 10 boxes
-  TextBox* txtReasonDel = nullptr;
+  MultiTextBox* txtReasonDel = nullptr;  // several lines with a scroll bar
   CheckBox* chkEGN = nullptr;
   CheckBox* chkLNCH = nullptr;
   CommandButton* Command1 = nullptr;

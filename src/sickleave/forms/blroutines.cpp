@@ -28,10 +28,10 @@ const ScreenLook kEntryLook{kLightOrange, kLightOrange, kWhite, kLightOrange};
 class WrappedOnPaper {
  public:
   explicit WrappedOnPaper(frmTarvelist2014& f) {
-    for (TextBox* b : {f.txtBolnicaIme, f.txtBolnicaVid, f.txtLekarIme1, f.txtLekarIme3, f.txtLKKVid, f.txtKlinika,
-                       f.txtBolNasMiasto, f.txtBolAddress, f.txtDiagMKBtxt, f.txtSickReasonTXT}) {
+    for (MultiTextBox* b : {f.txtBolnicaIme, f.txtBolnicaVid, f.txtLekarIme1, f.txtLekarIme3, f.txtLKKVid,
+                            f.txtKlinika, f.txtBolNasMiasto, f.txtBolAddress, f.txtDiagMKBtxt, f.txtSickReasonTXT}) {
       if (!b->isVisible()) continue;
-      auto* l = new QLabel(b->text(), b->parentWidget());
+      auto* l = new QLabel(b->Text(), b->parentWidget());
       l->setGeometry(b->geometry());
       l->setWordWrap(true);
       l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -60,7 +60,7 @@ class WrappedOnPaper {
     }
     return font;
   }
-  std::vector<std::pair<TextBox*, QLabel*>> shown_;
+  std::vector<std::pair<MultiTextBox*, QLabel*>> shown_;
 };
 
 }  // namespace
@@ -114,7 +114,7 @@ void DisableFormBL() {
 void EnableFormBL() {
   frmTarvelist2014& f = frmTarvelist2014::instance();
   for (Frame* fr : {f.frameKelv, f.frameBolnica, f.frameEGN, f.frameMed}) fr->setEnabled(true);
-  SetInputsEnabled(f, true, false);
+  SetInputsEnabled(f, true, true);
   if (Form* corr = correctionForm()) SetInputsEnabled(*corr, true, false);
 }
 

@@ -43,27 +43,27 @@ std::vector<ControlSpec> makeLayout() {
   // The institution that issues the sick leave.
   t.label("Label3", -1, "Издаден от леч. заведение:", 120, 1020, 2500, "frameBolnica");
   t.label("Label5", -1, "име", 2640, 1020, 380, "frameBolnica");
-  t.text("txtBolnicaIme", 3030, 990, 5000, "frameBolnica");
+  t.wrapped("txtBolnicaIme", 3030, 990, 5000, "frameBolnica");
   t.label("Label6", -1, "вид", 8130, 1020, 360, "frameBolnica");
-  t.text("txtBolnicaVid", 8500, 990, 3150, "frameBolnica");
+  t.wrapped("txtBolnicaVid", 8500, 990, 3150, "frameBolnica");
   t.label("Label7", -1, "Рег. номер на л. з. :", 120, 1400, 2500, "frameBolnica");
   t.boxes("txtBolnicaNom", 10, 2640, 1370, "frameBolnica");
   t.label("Label8", -1, "Лекар,издал болн. лист:", 120, 1780, 2500, "frameBolnica");
   t.label("Label9", -1, "име", 2640, 1780, 380, "frameBolnica");
-  t.text("txtLekarIme1", 3030, 1750, 2900, "frameBolnica");
+  t.wrapped("txtLekarIme1", 3030, 1750, 2900, "frameBolnica");
   t.label("Label10", -1, "фамилия", 6030, 1780, 800, "frameBolnica");
-  t.text("txtLekarIme3", 6840, 1750, 4810, "frameBolnica");
+  t.wrapped("txtLekarIme3", 6840, 1750, 4810, "frameBolnica");
   t.label("Label41", -1, "Вид ЛКК:", 120, 2160, 1000, "frameBolnica");
-  t.text("txtLKKVid", 1130, 2130, 4300, "frameBolnica");
+  t.wrapped("txtLKKVid", 1130, 2130, 4300, "frameBolnica");
   t.label("Label11", -1, "Клиника/ отделение", 5560, 2160, 1800, "frameBolnica");
-  t.text("txtKlinika", 7370, 2130, 4280, "frameBolnica");
+  t.wrapped("txtKlinika", 7370, 2130, 4280, "frameBolnica");
   t.label("Label12", -1, "Адрес на леч. заведение:", 120, 2540, 2500, "frameBolnica");
   t.label("Label13", -1, "област", 2640, 2540, 650, "frameBolnica");
   t.combo("cboBolOblast", 3300, 2500, 2300, "frameBolnica");
   t.label("Label14", -1, "нас. място", 5700, 2540, 1000, "frameBolnica");
-  t.text("txtBolNasMiasto", 6710, 2510, 1900, "frameBolnica");
+  t.wrapped("txtBolNasMiasto", 6710, 2510, 1900, "frameBolnica");
   t.label("Label15", -1, "адрес", 8700, 2540, 560, "frameBolnica");
-  t.text("txtBolAddress", 9270, 2510, 2380, "frameBolnica");
+  t.wrapped("txtBolAddress", 9270, 2510, 2380, "frameBolnica");
   // The period.
   t.label("Label16", -1, "В отпуск от:", 120, 2940, 1200, "frameBolnica");
   t.date("txtStartSick", 1330, 2910, "frameBolnica");
@@ -83,11 +83,11 @@ std::vector<ControlSpec> makeLayout() {
 
   // Medical block: diagnosis and reason with their pickers.
   t.label("Label19", -1, "Диагноза:", 120, 150, 1000, "frameMed");
-  t.text("txtDiagMKBtxt", 1130, 120, 6300, "frameMed");
+  t.wrapped("txtDiagMKBtxt", 1130, 120, 6300, "frameMed");
   t.label("Label20", -1, "Диагноза по МКБ:", 7560, 150, 1700, "frameMed");
   t.boxes("txtDiagMKB", 5, 9300, 120, "frameMed");
   t.label("Label21", -1, "Причина за неработоспосбността:", 120, 870, 3050, "frameMed");
-  t.text("txtSickReasonTXT", 3180, 840, 4250, "frameMed");
+  t.wrapped("txtSickReasonTXT", 3180, 840, 4250, "frameMed");
   t.label("Label22", -1, "Причина:", 7560, 870, 900, "frameMed");
   t.boxes("txtSickReason", 2, 9300, 840, "frameMed");
   // Regimes and their days.
@@ -155,7 +155,7 @@ std::vector<ControlSpec> makeLayout() {
   t.check("chkEGN0", -1, "ЕГН", 90, 110, 680, "Frame11");
   t.combo("cboReasonE", 3180, 1170, 8470, "frameMed");
   t.combo("cboMKBE", 1130, 450, 10520, "frameMed");
-  t.text("txtNote", 1930, 5590, 9720, "frameMed", 600);
+  t.wrapped("txtNote", 1930, 5590, 9720, "frameMed", 600);
   t.text("txtNotice", 1930, 6250, 9720, "frameMed");
   t.label("lblNote", -1, "", 120, 5590, 11530, "frameMed", 960);
   t.label("Label26", -1, "б) домашен", 7560, 2190, 1700, "frameMed");

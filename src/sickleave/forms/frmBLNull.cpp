@@ -31,7 +31,7 @@ std::vector<ControlSpec> Layout() {
   AddBoxRow(s, "txtBolnicaNom", 10, 2280, 720, 300);
   AddBoxRow(s, "txtEGN", 10, 2280, 1200, 300);
   s.push_back({Kind::Label, "Label3", -1, "Причи- на за анули- ране:", 6120, 240, 1020, 900, "Frame1"});
-  s.push_back({Kind::TextBox, "txtReasonDel", -1, "", 7200, 240, 4080, 900, "Frame1"});
+  s.push_back({Kind::TextBox, "txtReasonDel", -1, "", 7200, 240, 4080, 900, "Frame1", -1, kMultiLine | kScrollBar});
   s.push_back({Kind::CheckBox, "chkEGN", -1, "ЕГН", 5400, 1200, 800, 375, "Frame1"});
   s.push_back({Kind::CheckBox, "chkLNCH", -1, "ЛНЧ", 6240, 1200, 800, 375, "Frame1"});
   s.push_back({Kind::CommandButton, "Command1", -1, "V", 5400, 720, 420, 375, "Frame1"});
@@ -130,6 +130,7 @@ void frmBLNull::CheckNumber() {
   if (found != 0) {
     MsgBox(Utf("БЛ с номер ") + number + Utf(" е вече анулиран."), vbOKOnly);
     DisableEntryForm();
+    numberRefused_ = true;
   }
 }
 
@@ -190,8 +191,10 @@ void frmBLNull::SearchCaseForCorr() {
     entry.frameMed->setTop(entry.frameEGN->top() + entry.frameEGN->Control::height() + 100);
     entry.setHeight(entry.frameBolnica->top() + entry.frameBolnica->Control::height() + 100 + entry.frameEGN->Control::height() + 100 +
                     entry.frameMed->Control::height() + 100);
-    // A refusal before may have locked the entry form: this sick leave may be corrected.
-    entry.setEnabled(true);
+    // A search refused before (a mistyped identifier, say) no longer stands in
+    // the way; a number already replaced or annulled keeps the form locked for
+    // as long as this correction screen is open.
+    if (!numberRefused_) entry.setEnabled(true);
   } catch (const std::exception& e) {
     ShowFailure(e);
   }

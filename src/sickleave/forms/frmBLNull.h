@@ -44,4 +44,5 @@ class frmBLNull : public FormBase<frmBLNull>, public BLMenu, public BLNullContro
   void CheckNumber();
   void WithdrawIssue();
   bool searching_ = false;
+  bool numberRefused_ = false;  // the number check found the sick leave replaced or annulled
 };

@@ -22,7 +22,7 @@ std::vector<ControlSpec> Layout() {
   s.push_back({Kind::Label, "Label2", -1, "Рег. номер на л. з. :", 240, 900, 2400, 300, "Frame1"});
   AddBoxRow(s, "txtBolnicaNom", 10, 2700, 840, 330);
   s.push_back({Kind::Label, "Label4", -1, "Причина за анулиране:", 240, 1860, 2400, 300, "Frame1"});
-  s.push_back({Kind::TextBox, "txtReasonDel", -1, "", 2700, 1800, 6720, 780, "Frame1"});
+  s.push_back({Kind::TextBox, "txtReasonDel", -1, "", 2700, 1800, 6720, 780, "Frame1", -1, kMultiLine | kScrollBar});
   s.push_back({Kind::CommandButton, "Command1", -1, "Запис", 2700, 3900, 1800, 420, "Frame1"});
   s.push_back({Kind::CommandButton, "Command2", -1, "Изход", 4740, 3900, 1800, 420, "Frame1"});
   AddBoxRow(s, "txtEGN", 10, 2700, 1320, 330);

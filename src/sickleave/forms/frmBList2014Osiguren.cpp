@@ -28,25 +28,25 @@ const ControlSpec kLayout[] = {
     {Kind::Label, "Label5", -1, "възраст", 8220, 690, 780, 240, "Frame1"},
     {Kind::Label, "Label6", -1, "Адрес:", 120, 1080, 1300, 300, "Frame1"},
     {Kind::ComboBox, "cboEGNOblast", -1, "", kCol1, 1020, 2100, 375, "Frame1"},
-    {Kind::TextBox, "txtEGNNasMiasto", -1, "", kCol2, 1020, 2100, 375, "Frame1"},
-    {Kind::TextBox, "txtEGNAddress", -1, "", kCol3, 1020, kRight - kCol3, 375, "Frame1"},
+    {Kind::TextBox, "txtEGNNasMiasto", -1, "", kCol2, 1020, 2100, 375, "Frame1", -1, kMultiLine},
+    {Kind::TextBox, "txtEGNAddress", -1, "", kCol3, 1020, kRight - kCol3, 375, "Frame1", -1, kMultiLine},
     {Kind::Label, "Label7", -1, "област", kCol1, 1410, 2100, 240, "Frame1"},
     {Kind::Label, "Label8", -1, "нас. място", kCol2, 1410, 2100, 240, "Frame1"},
     {Kind::Label, "Label9", -1, "адрес", kCol3, 1410, kRight - kCol3, 240, "Frame1"},
     {Kind::Label, "Label10", -1, "Месторабота:", 120, 1800, 1300, 300, "Frame1"},
-    {Kind::TextBox, "txtFirmName", -1, "", kCol1, 1740, kRight - kCol1, 375, "Frame1"},
+    {Kind::TextBox, "txtFirmName", -1, "", kCol1, 1740, kRight - kCol1, 375, "Frame1", -1, kMultiLine | kScrollBar},
     {Kind::Label, "Label11", -1, "насименование на предприятието", kCol1, 2130, kRight - kCol1, 240, "Frame1"},
     {Kind::Label, "Label12", -1, "Адрес:", 120, 2520, 1300, 300, "Frame1"},
     {Kind::ComboBox, "cboFirmOblast", -1, "", kCol1, 2460, 2100, 375, "Frame1"},
-    {Kind::TextBox, "txtFirmNasMiasto", -1, "", kCol2, 2460, 2100, 375, "Frame1"},
-    {Kind::TextBox, "txtFirmAddress", -1, "", kCol3, 2460, kRight - kCol3, 375, "Frame1"},
+    {Kind::TextBox, "txtFirmNasMiasto", -1, "", kCol2, 2460, 2100, 375, "Frame1", -1, kMultiLine},
+    {Kind::TextBox, "txtFirmAddress", -1, "", kCol3, 2460, kRight - kCol3, 375, "Frame1", -1, kMultiLine},
     {Kind::Label, "Label13", -1, "област", kCol1, 2850, 2100, 240, "Frame1"},
     {Kind::Label, "Label14", -1, "нас. място", kCol2, 2850, 2100, 240, "Frame1"},
     {Kind::Label, "Label15", -1, "адрес", kCol3, 2850, kRight - kCol3, 240, "Frame1"},
     {Kind::Label, "Label16", -1, "Професия:", 120, 3300, 1300, 300, "Frame1"},
-    {Kind::TextBox, "txtProf", -1, "", kCol1, 3240, kRight - kCol1, 375, "Frame1"},
+    {Kind::TextBox, "txtProf", -1, "", kCol1, 3240, kRight - kCol1, 375, "Frame1", -1, kMultiLine},
     {Kind::Label, "Label17", -1, "Длъжност/ дейност:", 120, 3780, 1300, 480, "Frame1"},
-    {Kind::TextBox, "txtActivity", -1, "", kCol1, 3780, kRight - kCol1, 375, "Frame1"},
+    {Kind::TextBox, "txtActivity", -1, "", kCol1, 3780, kRight - kCol1, 375, "Frame1", -1, kMultiLine},
     {Kind::CommandButton, "cmdOK", -1, "Приеми", kCol1, 4800, 1800, 420, "Frame1"},
     {Kind::CommandButton, "cmdClear", -1, "Изчисти", kCol1 + 2100, 4800, 1800, 420, "Frame1"},
     {Kind::CommandButton, "cmdExit", -1, "Изход", kCol1 + 4200, 4800, 1800, 420, "Frame1"},
@@ -80,12 +80,13 @@ frmBList2014Osiguren::frmBList2014Osiguren() : FormBase(QStringLiteral("frmBList
   bind(cmdExit, "cmdExit");
   control<Label>(QStringLiteral("Label17"))->setWordWrap(true);
 
-  const std::pair<TextBox*, int> lengths[] = {
-      {txtEGNIme1, 21},       {txtEGNIme2, 21},  {txtEGNIme3, 42},     {txtEGNNasMiasto, 50},
-      {txtEGNAddress, 100},   {txtFirmName, 130}, {txtFirmNasMiasto, 50}, {txtFirmAddress, 100},
-      {txtProf, 50},          {txtActivity, 50},
+  for (const auto& [box, length] : {std::pair<TextBox*, int>{txtEGNIme1, 21}, {txtEGNIme2, 21}, {txtEGNIme3, 42}})
+    box->setMaxLength(length);
+  const std::pair<MultiTextBox*, int> wrappedLengths[] = {
+      {txtEGNNasMiasto, 50}, {txtEGNAddress, 100}, {txtFirmName, 130}, {txtFirmNasMiasto, 50},
+      {txtFirmAddress, 100}, {txtProf, 50},        {txtActivity, 50},
   };
-  for (const auto& [box, length] : lengths) box->setMaxLength(length);
+  for (const auto& [box, length] : wrappedLengths) box->setMaxLength(length);
 
   // Enter moves on and never types a line break.
   Control* enterTab[] = {txtEGNIme1,  txtEGNIme2,   txtEGNIme3,       cboEGNOblast,   txtEGNNasMiasto, txtEGNAddress,
@@ -115,6 +116,19 @@ void frmBList2014Osiguren::HandOver(const QString& egnWithKind, const QString& i
   d.heldEgn_ = egnWithKind;
 }
 
+void frmBList2014Osiguren::unload() {
+  FormBase::unload();
+  tmp_egn.clear();
+  data_izd.clear();
+}
+
+void frmBList2014Osiguren::Form_Unload(int& cancel) {
+  FormBase::Form_Unload(cancel);
+  if (cancel) return;
+  tmp_egn.clear();
+  data_izd.clear();
+}
+
 void frmBList2014Osiguren::ComputeAge() {
   QString age;
   if (!AgeFromEGN(tmp_egn, data_izd, age)) return;
@@ -130,7 +144,7 @@ void frmBList2014Osiguren::showEvent(QShowEvent* e) {
 
 void frmBList2014Osiguren::EmptyPerson() {
   for (Control* c : Controls())
-    if (auto* box = dynamic_cast<TextBox*>(c)) box->setText(QString());
+    if (c->kind() == Kind::TextBox) c->setValueText(QString());
   cboEGNOblast->setListIndex(-1);
   cboFirmOblast->setListIndex(-1);
 }
@@ -170,8 +184,8 @@ void frmBList2014Osiguren::cmdOK_Click() {
 void frmBList2014Osiguren::cmdClear_Click() {
   for (Control* c : Controls()) {
     switch (c->kind()) {
-      case Kind::TextBox:
-        static_cast<TextBox*>(c)->setText(QString());
+      case Kind::TextBox:  // one line or several
+        c->setValueText(QString());
         break;
       case Kind::ComboBox:
         c->setEnabled(true);

@@ -21,6 +21,11 @@ class frmBList2014Osiguren : public FormBase<frmBList2014Osiguren> {
   // not know never shows the previous person's names or age.
   static void HandOver(const QString& egnWithKind, const QString& issueDate);
 
+  // Unloading the dialog ends the person it was handed: the texts go with it,
+  // so a dialog loaded afterwards (shown or only read) starts empty.
+  static void unload();
+  void Form_Unload(int& cancel) override;
+
   // The age in the two boxes from tmp_egn at data_izd (an ЕГН only; an ЛНЧ
   // leaves the boxes as they are). Runs on load and each time the dialog is shown.
   void ComputeAge();
@@ -31,14 +36,14 @@ class frmBList2014Osiguren : public FormBase<frmBList2014Osiguren> {
   TextBox* txtEGNIme3 = nullptr;
   ControlArray<TextBox> txtAge;
   ComboBox* cboEGNOblast = nullptr;
-  TextBox* txtEGNNasMiasto = nullptr;
-  TextBox* txtEGNAddress = nullptr;
-  TextBox* txtFirmName = nullptr;
+  MultiTextBox* txtEGNNasMiasto = nullptr;
+  MultiTextBox* txtEGNAddress = nullptr;
+  MultiTextBox* txtFirmName = nullptr;
   ComboBox* cboFirmOblast = nullptr;
-  TextBox* txtFirmNasMiasto = nullptr;
-  TextBox* txtFirmAddress = nullptr;
-  TextBox* txtProf = nullptr;
-  TextBox* txtActivity = nullptr;
+  MultiTextBox* txtFirmNasMiasto = nullptr;
+  MultiTextBox* txtFirmAddress = nullptr;
+  MultiTextBox* txtProf = nullptr;
+  MultiTextBox* txtActivity = nullptr;
   CommandButton* cmdOK = nullptr;
   CommandButton* cmdClear = nullptr;
   CommandButton* cmdExit = nullptr;

@@ -180,6 +180,19 @@ void LoadNotes(int& lastRow) {
   }
   f.Command1->setTop(f.chkNote[last]->top() + 580);
   f.Command2->setTop(f.chkNote[last]->top() + 580);
+  // Rows loaded now would come after the buttons: Tab goes down the rows
+  // (each tick box, then its help button), then to "Приеми" and "Изход".
+  QWidget* previous = nullptr;
+  auto chain = [&previous](QWidget* w) {
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  };
+  for (int i = 0; i <= last; ++i) {
+    chain(f.chkNote[i]);
+    chain(f.cmdHelp[i]);
+  }
+  chain(f.Command1);
+  chain(f.Command2);
   lastRow = last;
   f.numNotes = last;
 }

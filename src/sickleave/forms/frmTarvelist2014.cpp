@@ -188,13 +188,15 @@ frmTarvelist2014::frmTarvelist2014() : FormBase<frmTarvelist2014>(QStringLiteral
     for (TextBox* b : row->items())
       if (b) b->makeOneChar();
   const std::pair<TextBox*, int> maxLengths[] = {
-      {txtNomAmbList, 10},    {txtIstoiria, 20},     {txtBolnicaIme, 130},   {txtBolnicaVid, 130},
-      {txtLekarIme1, 21},     {txtLekarIme3, 42},    {txtLKKVid, 100},       {txtKlinika, 100},
-      {txtBolNasMiasto, 50},  {txtBolAddress, 100},  {txtDiagMKBtxt, 100},   {txtSickReasonTXT, 100},
-      {txtSickDaysWords, 100}, {txtBolenIme1, 21},   {txtBolenIme2, 21},     {txtBolenIme3, 42},
-      {txtLKKNom, 7},         {txtTELKNom, 7},       {txtLekarFam1, 42},     {txtLekarFam2, 42},
-      {txtLekarFam3, 42},     {txtNote, 0},          {txtNotice, 100}};
+      {txtNomAmbList, 10},     {txtIstoiria, 20},   {txtSickDaysWords, 100}, {txtBolenIme1, 21},
+      {txtBolenIme2, 21},      {txtBolenIme3, 42},  {txtLKKNom, 7},          {txtTELKNom, 7},
+      {txtLekarFam1, 42},      {txtLekarFam2, 42},  {txtLekarFam3, 42},      {txtNotice, 100}};
   for (const auto& [box, len] : maxLengths) box->setMaxLength(len);
+  const std::pair<MultiTextBox*, int> wrappedLengths[] = {
+      {txtBolnicaIme, 130},   {txtBolnicaVid, 130}, {txtLekarIme1, 21},   {txtLekarIme3, 42},
+      {txtLKKVid, 100},       {txtKlinika, 100},    {txtBolNasMiasto, 50}, {txtBolAddress, 100},
+      {txtDiagMKBtxt, 100},   {txtSickReasonTXT, 100}, {txtNote, 0}};
+  for (const auto& [box, len] : wrappedLengths) box->setMaxLength(len);
   // Only the program writes the days in words and the notes.
   txtSickDaysWords->setReadOnly(true);
   txtNote->setReadOnly(true);
@@ -266,19 +268,24 @@ void frmTarvelist2014::wireRows() {
 }
 
 void frmTarvelist2014::wireFreeText() {
-  for (TextBox* b : {txtNomAmbList, txtIstoiria, txtBolnicaIme, txtBolnicaVid, txtLekarIme1, txtLekarIme3, txtLKKVid,
-                     txtKlinika, txtBolNasMiasto, txtBolAddress, txtDiagMKBtxt, txtSickReasonTXT, txtBolenIme1,
-                     txtBolenIme2, txtBolenIme3, txtLKKNom, txtTELKNom, txtLekarFam1, txtLekarFam2, txtLekarFam3})
+  for (Control* b : std::initializer_list<Control*>{
+           txtNomAmbList, txtIstoiria, txtBolnicaIme, txtBolnicaVid, txtLekarIme1, txtLekarIme3, txtLKKVid,
+           txtKlinika, txtBolNasMiasto, txtBolAddress, txtDiagMKBtxt, txtSickReasonTXT, txtBolenIme1, txtBolenIme2,
+           txtBolenIme3, txtLKKNom, txtTELKNom, txtLekarFam1, txtLekarFam2, txtLekarFam3})
     b->KeyPress = [](int& k) { k = KeyEnterTab(k); };
   txtNotice->KeyPress = [this](int& k) { txtNotice_KeyPress(k); };
   txtBolnicaVid->GotFocus = [] { BLNullRows::SelectOnEntry(); };
-  for (TextBox* b : {txtNomAmbList, txtIstoiria, txtBolnicaIme, txtBolnicaVid, txtLekarIme1, txtLekarIme3, txtLKKVid,
-                     txtKlinika, txtBolNasMiasto, txtBolAddress, txtDiagMKBtxt, txtSickReasonTXT, txtSickDaysWords,
-                     txtBolenIme1, txtBolenIme2, txtBolenIme3, txtLKKNom, txtTELKNom, txtLekarFam1, txtLekarFam2,
-                     txtLekarFam3, txtNote, txtNotice})
+  for (TextBox* b : {txtNomAmbList, txtIstoiria, txtSickDaysWords, txtBolenIme1, txtBolenIme2, txtBolenIme3,
+                     txtLKKNom, txtTELKNom, txtLekarFam1, txtLekarFam2, txtLekarFam3, txtNotice})
     b->Change = [this, b] {
       // A text written by the program is shown from its start.
       if (!b->hasFocus()) b->setCursorPosition(0);
+      Disable();
+    };
+  for (MultiTextBox* b : {txtBolnicaIme, txtBolnicaVid, txtLekarIme1, txtLekarIme3, txtLKKVid, txtKlinika,
+                          txtBolNasMiasto, txtBolAddress, txtDiagMKBtxt, txtSickReasonTXT, txtNote})
+    b->Change = [this, b] {
+      if (!b->hasFocus()) b->moveCursor(QTextCursor::Start);
       Disable();
     };
 

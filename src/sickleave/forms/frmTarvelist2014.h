@@ -82,19 +82,19 @@ class frmTarvelist2014 : public FormBase<frmTarvelist2014>, public BLMenu {
   ControlArray<TextBox> txtLekar3;        // 10
   ControlArray<TextBox> txtDataIzdaden;   // 6
 
-  // ---- Free-text boxes ----
+  // ---- Free-text boxes (the long texts wrap over several lines, as on paper) ----
   TextBox* txtNomAmbList = nullptr;
   TextBox* txtIstoiria = nullptr;
-  TextBox* txtBolnicaIme = nullptr;
-  TextBox* txtBolnicaVid = nullptr;
-  TextBox* txtLekarIme1 = nullptr;
-  TextBox* txtLekarIme3 = nullptr;
-  TextBox* txtLKKVid = nullptr;
-  TextBox* txtKlinika = nullptr;
-  TextBox* txtBolNasMiasto = nullptr;
-  TextBox* txtBolAddress = nullptr;
-  TextBox* txtDiagMKBtxt = nullptr;
-  TextBox* txtSickReasonTXT = nullptr;
+  MultiTextBox* txtBolnicaIme = nullptr;
+  MultiTextBox* txtBolnicaVid = nullptr;
+  MultiTextBox* txtLekarIme1 = nullptr;
+  MultiTextBox* txtLekarIme3 = nullptr;
+  MultiTextBox* txtLKKVid = nullptr;
+  MultiTextBox* txtKlinika = nullptr;
+  MultiTextBox* txtBolNasMiasto = nullptr;
+  MultiTextBox* txtBolAddress = nullptr;
+  MultiTextBox* txtDiagMKBtxt = nullptr;
+  MultiTextBox* txtSickReasonTXT = nullptr;
   TextBox* txtSickDaysWords = nullptr;  // written by the program only
   TextBox* txtBolenIme1 = nullptr;
   TextBox* txtBolenIme2 = nullptr;
@@ -104,7 +104,7 @@ class frmTarvelist2014 : public FormBase<frmTarvelist2014>, public BLMenu {
   TextBox* txtLekarFam1 = nullptr;
   TextBox* txtLekarFam2 = nullptr;
   TextBox* txtLekarFam3 = nullptr;
-  TextBox* txtNote = nullptr;  // written by the notes dialog and the store reader only
+  MultiTextBox* txtNote = nullptr;  // written by the notes dialog and the store reader only
   TextBox* txtNotice = nullptr;
 
   // ---- Combo boxes ----

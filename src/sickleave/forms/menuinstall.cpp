@@ -17,16 +17,18 @@ void openIssue(const QString& nextNum, int diapNum) { frmTarvelist2014::Open(nex
 // entry form with the new number right below it; a new sick leave is started
 // only through the main menu while the correction is open.
 void openCorrection(const QString& nextNum, int diapNum) {
-  frmTarvelist2014::Open(nextNum, diapNum);
   frmBLNull& corr = frmBLNull::instance();
   corr.Show();
   corr.setTop(0);
   corr.setLeft(0);
+  frmTarvelist2014::Open(nextNum, diapNum);
   frmTarvelist2014& entry = frmTarvelist2014::instance();
   entry.setTop(corr.Top() + corr.Height() + 20);
   entry.setLeft(0);
   entry.mnuNewKelv->setEnabled(false);
   corr.mnuNewKelv->setEnabled(false);
+  // The user starts with the sick leave to be replaced.
+  corr.Show();
 }
 
 void openAnnulment() {
