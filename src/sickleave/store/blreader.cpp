@@ -63,7 +63,7 @@ class Layer {
   explicit Layer(frmTarvelist2014& f) : f_(f) { build(); }
 
   void clear() {
-    for (TextBox* b : texts_) b->setText(QString());
+    for (Control* b : texts_) b->setValueText(QString());
     for (const ControlArray<TextBox>* row : rows_) SpreadOverRow(*row, QString());
     for (CheckBox* c : {f_.option1, f_.option2, f_.chkEGN, f_.chkLNCH, f_.chkM, f_.chkF, f_.chkEGN0, f_.chkLNC,
                         f_.chkLekar, f_.chkLKK})
@@ -100,7 +100,8 @@ class Layer {
   }
 
  private:
-  void text(const char* path, TextBox* box) {
+  template <class Box>
+  void text(const char* path, Box* box) {
     texts_.push_back(box);
     actions_.insert(QString::fromLatin1(path), [box](const QString& v) { box->setText(v); });
   }
@@ -209,7 +210,7 @@ class Layer {
   frmTarvelist2014& f_;
   QHash<QString, Action> actions_;
   QHash<QString, ControlArray<TextBox>*> dates_;
-  std::vector<TextBox*> texts_;
+  std::vector<Control*> texts_;
   std::vector<const ControlArray<TextBox>*> rows_;
 };
 

@@ -68,7 +68,7 @@ QString KinshipCode(const ComboBox* c) {
 QHash<QString, Reader> Readers(double mode) {
   frmTarvelist2014& f = frmTarvelist2014::instance();
   QHash<QString, Reader> r;
-  const auto text = [&r](const char* leaf, TextBox* box) {
+  const auto text = [&r](const char* leaf, auto* box) {
     r.insert(QString::fromLatin1(leaf), [box] { return Trimmed(box); });
   };
   const auto boxes = [&r](const char* leaf, const ControlArray<TextBox>& row, bool trim) {

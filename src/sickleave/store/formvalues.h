@@ -14,9 +14,11 @@ inline QString Boxes(const ControlArray<TextBox>& row) {
   return s;
 }
 
-// A control's text without leading and trailing blanks.
-inline QString Trimmed(const TextBox* box) { return box->Text().trimmed(); }
-inline QString Trimmed(const ComboBox* box) { return box->Text().trimmed(); }
+// A control's text (a box of one line or several, a list) without leading and trailing blanks.
+template <class Box>
+QString Trimmed(const Box* box) {
+  return box->Text().trimmed();
+}
 
 // The code of the ticked box of an exclusive pair, or the empty text.
 inline QString Pair(const CheckBox* a, const char* codeA, const CheckBox* b, const char* codeB) {
