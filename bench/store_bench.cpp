@@ -121,9 +121,17 @@ void BesideRaw(benchmark::State& state, const QString& from, const QString& file
   QFile::copy(from, Work(file) + QStringLiteral(".raw"));
   const long start = ResidentKB();
   double routineTotal = 0, rawTotal = 0;
-  bool first = true;
+  bool first = true, rawBefore = false;
   for (auto _ : state) {
     if (changes) Restore(from, file);
+    // The one of the two that runs first after a free of the other's document
+    // meets a different heap: the order changes from run to run.
+    const auto raw = [&] {
+      const Clock::time_point t1 = Clock::now();
+      Raw(rawPath, changes);
+      rawTotal += Seconds(t1);
+    };
+    if (rawBefore) raw();
     const Clock::time_point t0 = Clock::now();
     const QString result = routine();
     const double took = Seconds(t0);
@@ -132,9 +140,8 @@ void BesideRaw(benchmark::State& state, const QString& from, const QString& file
     if (result.startsWith(QLatin1Char('1'))) state.SkipWithError(result.toUtf8().constData());
     if (first) Report(state, start);
     first = false;
-    const Clock::time_point t1 = Clock::now();
-    Raw(rawPath, changes);
-    rawTotal += Seconds(t1);
+    if (!rawBefore) raw();
+    rawBefore = !rawBefore;
   }
   state.counters["raw_ms"] = rawTotal * 1000.0 / double(state.iterations());
   state.counters["ratio"] = routineTotal / rawTotal;
@@ -197,7 +204,7 @@ void BM_LoadOsigurenDB(benchmark::State& s) {
   Reading(s, kPersonsFile, [] { return LoadOsigurenDB(StoreGen::EgnOf(kPersons - 1) + "0"); });
 }
 
-constexpr int kIterations = 3;
+constexpr int kIterations = 4;  // even: each order of a routine and its raw parse twice
 
 void Register() {
   const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
