@@ -8,6 +8,8 @@ packages=(
   libxml2-dev
   googletest libgtest-dev
   fonts-dejavu-core
+  qt6-webengine-dev
+  openssl libnss3-tools python3
 )
 
 missing=()

@@ -1,15 +1,18 @@
 #include <QApplication>
 
 #include "platform/ui/app.h"
+#include "platform/web/webbrowser.h"
 #include "registration/startup.h"
 
 int main(int argc, char** argv) {
+  WebBrowser::PrepareBeforeApplication();
   QApplication app(argc, argv);
   // One look on every desktop: the forms are drawn like the paper forms, not like the theme.
   QApplication::setStyle(QStringLiteral("Fusion"));
   app.setApplicationName(QStringLiteral("Yovra"));
   app.setQuitOnLastWindowClosed(false);
   InstallWidgetMessageBoxes();
+  WebBrowser::Install();
   StartProgram();
   return app.exec();
 }

@@ -87,11 +87,15 @@ void LoadDiapList(frmNomera& f) {
   f.Label5->setCaption(QString());
 
   XmlDoc doc;
-  if (doc.load(PathNumbersStore()) != XmlDoc::Load::Ok) throw std::runtime_error(doc.errorString().toStdString());
-  const QList<XmlNode> recs = doc.selectNodes(QStringLiteral("root/YovraNumbers"));
-  for (const XmlNode& rec : recs)
+  if (doc.loadStore(PathNumbersStore(), QStringLiteral("root"), QStringLiteral("YovraNumbers")) != XmlDoc::Load::Ok)
+    throw std::runtime_error(doc.errorString().toStdString());
+  const QList<XmlNode> recs = doc.root().children();
+  for (const XmlNode& rec : recs) {
     if (rec.childCount() < 7)
       throw std::runtime_error(QStringLiteral("Непълен запис на диапазон в %1").arg(PathNumbersStore()).toStdString());
+    // Each row closes its range by this number: one that an int cannot hold would close another.
+    LeadingInt(rec.child(0).text());
+  }
   if (recs.isEmpty()) return;
 
   // The first record is row 0 when it is the institution's; otherwise row 0 stays empty.
@@ -190,7 +194,7 @@ bool frmNomera::closeTickedRanges() {
   const int last = int(LeadingValue(Label5->Caption()));
   for (int i = 0; i <= last; ++i) {
     if (!chkEndNum[i] || !chkEndNum[i]->enabled() || chkEndNum[i]->Value() != 1) continue;
-    const QString result = SaveLastUsedNum(Label6[i]->Caption(), int(LeadingValue(Label4[i]->Caption())));
+    const QString result = SaveLastUsedNum(Label6[i]->Caption(), LeadingInt(Label4[i]->Caption()));
     if (result != QLatin1String("0")) {
       MsgBox(QStringLiteral("Диапазон № ") + Label4[i]->Caption() + QStringLiteral(" не е приключен: ") + result.mid(1),
              vbOKOnly);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <limits>
 #include <stdexcept>
 
 #include "common/core/paths.h"
@@ -36,7 +37,7 @@ Range readRange(const XmlNode& rec) {
   Range r;
   const QString from = rec.child(kFromNum).text();
   const QString last = rec.child(kLastUsed).text();
-  r.diapNum = LeadingValue(rec.child(kDiapNum).text());
+  r.diapNum = LeadingInt(rec.child(kDiapNum).text());
   r.year = LeadingValue(from.left(4));
   r.fromSeq = LeadingValue(seq7(from));
   r.toSeq = LeadingValue(seq7(rec.child(kToNum).text()));
@@ -49,9 +50,10 @@ Range readRange(const XmlNode& rec) {
 
 bool ownRange(const XmlNode& rec) { return rec.child(kRegMedIns).text() == ClientMedInsRegNumber; }
 
-// Loads the store for reading. Missing: false, nothing to read. Unreadable: throws.
+// Loads the store for reading. Missing: false, nothing to read, and a new
+// empty store in doc. Unreadable or not this store: throws.
 bool loadForReading(XmlDoc& doc) {
-  switch (doc.load(PathNumbersStore())) {
+  switch (doc.loadStore(PathNumbersStore(), QStringLiteral("root"), QStringLiteral("YovraNumbers"))) {
     case XmlDoc::Load::Ok:
       return true;
     case XmlDoc::Load::Missing:
@@ -62,7 +64,7 @@ bool loadForReading(XmlDoc& doc) {
   throw std::runtime_error(doc.errorString().toStdString());
 }
 
-QList<XmlNode> records(const XmlDoc& doc) { return doc.selectNodes(QStringLiteral("root/YovraNumbers")); }
+QList<XmlNode> records(const XmlDoc& doc) { return doc.root().children(); }
 
 QString failure(const std::exception& e) { return QStringLiteral("1") + QString::fromUtf8(e.what()); }
 
@@ -72,7 +74,7 @@ QString SaveDiapNum(const QString& fromNum, const QString& toNum) {
   try {
     MakeFolders(QStringLiteral("Yovra"), QStringLiteral("ServiceFolder"));
     XmlDoc doc;
-    if (!loadForReading(doc) || doc.isEmpty()) doc.create();
+    loadForReading(doc);
     qint64 largest = 0;
     for (const XmlNode& rec : records(doc)) largest = std::max(largest, LeadingValue(rec.child(kDiapNum).text()));
     if (largest >= kMaxKey) return QStringLiteral("1Препълване: няма свободен номер на диапазон.");
@@ -130,6 +132,7 @@ QString GetNextNum(int& diapNum) {
 
 QString CountFreeNums(int& freeCount) {
   freeCount = 0;
+  qint64 total = 0;
   try {
     XmlDoc doc;
     if (!loadForReading(doc)) return QStringLiteral("0");
@@ -138,9 +141,11 @@ QString CountFreeNums(int& freeCount) {
       const Range r = readRange(rec);
       if (r.untouched)
         // A range typed with a smaller last sequence (a later year) still gives its first number.
-        freeCount += int(std::max<qint64>(r.toSeq - r.fromSeq + 1, 1));
+        total += std::max<qint64>(r.toSeq - r.fromSeq + 1, 1);
       else if (r.fromSeq <= r.lastSeq && r.lastSeq < r.toSeq)
-        freeCount += int(r.toSeq - r.lastSeq);
+        total += r.toSeq - r.lastSeq;
+      // Hundreds of ranges can hold more numbers than an int counts: that many is plenty.
+      freeCount = int(std::min<qint64>(total, std::numeric_limits<int>::max()));
     }
     return QStringLiteral("0");
   } catch (const std::exception& e) {
@@ -153,14 +158,17 @@ QString SaveLastUsedNum(const QString& lastNumber, int diapNum) {
     XmlDoc doc;
     if (!loadForReading(doc))
       return QStringLiteral("1Липсва файлът с диапазоните от номера на БЛ (%1).").arg(PathNumbersStore());
+    bool changed = false;
     for (const XmlNode& rec : records(doc)) {
       if (rec.childCount() < kLeafCount) continue;
       if (LeadingValue(rec.child(kDiapNum).text()) == diapNum && ownRange(rec)) {
         rec.child(kLastUsed).setText(lastNumber);
+        changed = true;
         break;
       }
     }
-    if (!doc.save(PathNumbersStore())) return QStringLiteral("1") + doc.errorString();
+    // No range of that number: the file stays as it is.
+    if (changed && !doc.save(PathNumbersStore())) return QStringLiteral("1") + doc.errorString();
     return QStringLiteral("0");
   } catch (const std::exception& e) {
     return failure(e);

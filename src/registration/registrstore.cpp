@@ -115,9 +115,17 @@ QString today() { return Clock::now().date().toString(QStringLiteral("yyyy-MM-dd
 
 QString sideText(const XmlNode& rec, int leaf) { return rec.child(leaf).text(); }
 
+constexpr char kRoot[] = "root";
+constexpr char kRecord[] = "Registration";
+
+// The store as it is in the file; a file that is not this store is damaged.
+XmlDoc::Load loadRegistrations(XmlDoc& doc) {
+  return doc.loadStore(PathRegistrStore(), QString::fromLatin1(kRoot), QString::fromLatin1(kRecord));
+}
+
 // The store for a change in place: it must exist and be readable.
 void loadForChange(XmlDoc& doc) {
-  switch (doc.load(PathRegistrStore())) {
+  switch (loadRegistrations(doc)) {
     case XmlDoc::Load::Ok:
       return;
     case XmlDoc::Load::Missing:
@@ -135,7 +143,17 @@ void saveOrThrow(XmlDoc& doc) {
 // Every record written by this program holds all its leaves; a shorter one is damaged.
 bool sound(const XmlNode& rec) { return rec.childCount() >= kLeafCount; }
 
-QList<XmlNode> registrations(const XmlDoc& doc) { return doc.selectNodes(QStringLiteral("root/Registration")); }
+QList<XmlNode> registrations(const XmlDoc& doc) { return doc.root().children(); }
+
+// True when the record is registration regNumber. A record whose number is
+// damaged is no registration that can be asked for.
+bool numbered(const XmlNode& rec, double regNumber) {
+  try {
+    return double(LeadingValue(sideText(rec, kRegNumber))) == regNumber;
+  } catch (const DamagedValue&) {
+    return false;
+  }
+}
 
 // The region item of a text, compared ignoring case (nothing selected when none matches).
 void selectRegion(ComboBox* combo, const QString& text) {
@@ -214,20 +232,11 @@ bool SaveRegistr(frmRegistr& f) {
   try {
     MakeFolders(QStringLiteral("Yovra"), QStringLiteral("ServiceFolder"));
     XmlDoc doc;
+    // Never start afresh over a file that holds users we cannot read.
+    if (loadRegistrations(doc) == XmlDoc::Load::Damaged) throw std::runtime_error(doc.errorString().toStdString());
     qint64 largest = 0;
-    switch (doc.load(PathRegistrStore())) {
-      case XmlDoc::Load::Ok:
-        if (doc.isEmpty()) doc.create();
-        for (const XmlNode& rec : registrations(doc))
-          largest = std::max(largest, LeadingValue(rec.child(kRegNumber).text()));
-        break;
-      case XmlDoc::Load::Missing:
-        doc.create();
-        break;
-      case XmlDoc::Load::Damaged:
-        // Never start afresh over a file that holds users we cannot read.
-        throw std::runtime_error(doc.errorString().toStdString());
-    }
+    for (const XmlNode& rec : registrations(doc))
+      largest = std::max(largest, LeadingValue(rec.child(kRegNumber).text()));
     if (largest >= kMaxRegNumber) throw std::overflow_error("Препълване: няма свободен номер на регистрация.");
 
     QString typeCode;
@@ -268,7 +277,7 @@ bool SaveRegistr(frmRegistr& f) {
     leaf[kDivision] = f.txtOtdelenie->Text().trimmed();
     leaf[kTypeCode] = typeCode;
 
-    XmlNode rec = doc.root().appendElement(QStringLiteral("Registration"));
+    XmlNode rec = doc.root().appendElement(QString::fromLatin1(kRecord));
     for (int i = 0; i < kLeafCount; ++i) rec.appendElement(QString::fromLatin1(kLeafNames[i]), leaf[i]);
     saveOrThrow(doc);
 
@@ -290,7 +299,7 @@ void LoadRegNames(frmRegistr& f) {
   RegUsersExist = false;
   f.cboRegNames->Clear();
   XmlDoc doc;
-  const XmlDoc::Load loaded = doc.load(PathRegistrStore());
+  const XmlDoc::Load loaded = loadRegistrations(doc);
   if (loaded == XmlDoc::Load::Damaged) {
     MsgBox(QStringLiteral("Възникна грешка: ") + doc.errorString(), vbOKOnly);
   } else if (loaded == XmlDoc::Load::Ok) {
@@ -299,7 +308,17 @@ void LoadRegNames(frmRegistr& f) {
     int position = 0;
     for (const XmlNode& rec : registrations(doc)) {
       ++position;
-      if (!sound(rec)) {
+      // A user is listed under its number; a record short of leaves or with a
+      // number or kind that cannot be read is left out and named.
+      qint64 kind = 0, number = 0;
+      try {
+        if (sound(rec)) {
+          kind = LeadingValue(sideText(rec, kFlag));
+          number = LeadingValue(sideText(rec, kRegNumber));
+        }
+      } catch (const DamagedValue&) {
+      }
+      if (number < 1 || number > kMaxRegNumber) {
         skipped << QString::number(position);
         continue;
       }
@@ -312,17 +331,15 @@ void LoadRegNames(frmRegistr& f) {
         HospCity = sideText(rec, kCity);
         HospAddress = sideText(rec, kAddress);
       }
-      const qint64 kind = LeadingValue(sideText(rec, kFlag));
-      const int number = int(LeadingValue(sideText(rec, kRegNumber)));
       if (kind == 1 || kind == 2) {
         f.cboRegNames->AddItem(kind == 1 ? doctorName(rec) : sideText(rec, kLKKName));
-        f.cboRegNames->setItemData(f.cboRegNames->NewIndex(), number);
+        f.cboRegNames->setItemData(f.cboRegNames->NewIndex(), int(number));
       }
       ++active;
     }
     RegUsersExist = active > 0;
     if (!skipped.isEmpty())
-      MsgBox(QStringLiteral("Възникна грешка: непълни записи в %1 (запис %2) не са показани.")
+      MsgBox(QStringLiteral("Възникна грешка: непълни или повредени записи в %1 (запис %2) не са показани.")
                  .arg(PathRegistrStore(), skipped.join(QStringLiteral(", "))),
              vbOKOnly);
   }
@@ -332,7 +349,7 @@ void LoadRegNames(frmRegistr& f) {
 
 void LoadRegistr(frmRegistr& f, double regNumber, const QString& shownName) {
   XmlDoc doc;
-  switch (doc.load(PathRegistrStore())) {
+  switch (loadRegistrations(doc)) {
     case XmlDoc::Load::Ok:
       break;
     case XmlDoc::Load::Missing:
@@ -342,7 +359,7 @@ void LoadRegistr(frmRegistr& f, double regNumber, const QString& shownName) {
   }
   const QString wanted = shownName.toUpper();
   for (const XmlNode& rec : registrations(doc)) {
-    if (!sound(rec) || double(LeadingValue(sideText(rec, kRegNumber))) != regNumber) continue;
+    if (!sound(rec) || !numbered(rec, regNumber)) continue;
     const qint64 kind = LeadingValue(sideText(rec, kFlag));
     if (kind == 1 && doctorName(rec).toUpper() == wanted) {
       fillPersonAndInstitution(f, rec);
@@ -379,7 +396,7 @@ void UpdateRegistr(double regNumber) {
   XmlDoc doc;
   loadForChange(doc);
   for (const XmlNode& rec : registrations(doc)) {
-    if (double(LeadingValue(sideText(rec, kRegNumber))) != regNumber) continue;
+    if (!numbered(rec, regNumber)) continue;
     if (!sound(rec)) throw std::runtime_error("Непълен запис на регистрация.");
     for (int i = 1; i < kLeafCount; ++i) {
       if (i == kActive) continue;
@@ -402,7 +419,7 @@ void DeactivateRegistr(double regNumber) {
   XmlDoc doc;
   loadForChange(doc);
   for (const XmlNode& rec : registrations(doc)) {
-    if (double(LeadingValue(sideText(rec, kRegNumber))) != regNumber) continue;
+    if (!numbered(rec, regNumber)) continue;
     if (!sound(rec)) throw std::runtime_error("Непълен запис на регистрация.");
     rec.child(kActive).setText(QStringLiteral("0"));
     rec.child(kDate).setText(today());

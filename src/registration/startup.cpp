@@ -1,6 +1,7 @@
 #include "registration/startup.h"
 
 #include "lkk/forms/lkkinstall.h"
+#include "portal/exchange.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
 #include "sickleave/control/checkbl.h"
@@ -12,6 +13,8 @@ void StartProgram() {
   InstallBLStoreHooks();
   InstallFormalControl();
   InstallLKKMenuHooks();
+  // Last: the portal exchange wraps the control's and the store's hooks.
+  InstallPortalHooks();
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
   // The registration window is a child of the frame: showing it opens the frame.
   frmRegistr::instance().Show();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -261,6 +262,9 @@ TEST_F(XmlDocTest, LoadStoreRecognisesOnlyItsOwnShape) {
       {"<root><Other/></root>", XmlDoc::Load::Damaged},
       {"<root><Rec/><Other/></root>", XmlDoc::Load::Damaged},
       {"<root><Group><Rec/></Group></root>", XmlDoc::Load::Damaged},
+      {"<root>text and <!-- a comment --><Rec/></root>", XmlDoc::Load::Ok},
+      {R"(<root xmlns="urn:other"><Rec/></root>)", XmlDoc::Load::Damaged},
+      {R"(<root><o:Rec xmlns:o="urn:other"/></root>)", XmlDoc::Load::Damaged},
   };
   for (const Case& c : cases) {
     const QString file = path(QStringLiteral("store.xml"));
@@ -279,4 +283,183 @@ TEST_F(XmlDocTest, LoadStoreRecognisesOnlyItsOwnShape) {
   EXPECT_EQ(fresh.loadStore(path(QStringLiteral("none.xml")), QStringLiteral("root"), QStringLiteral("Rec")),
             XmlDoc::Load::Missing);
   EXPECT_EQ(fresh.root().name(), QStringLiteral("root"));
+}
+
+namespace {
+
+void writeBytes(const QString& file, const QByteArray& bytes) {
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray manyAttributes(int count) {
+  QByteArray bytes = kDeclaration + "<root><RowNumber";
+  for (int i = 0; i < count; ++i) bytes += " a" + QByteArray::number(i) + "=\"1\"";
+  return bytes + "/></root>";
+}
+
+QByteArray nested(int depth) {
+  return kDeclaration + "<root><RowNumber>" + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth) +
+         "</RowNumber></root>";
+}
+
+}  // namespace
+
+// Files that are no store are reported with their path and why, are never
+// called empty unless they are, and stay byte for byte as they were. The
+// refusals come before the parser reads the markup: no entity is expanded and
+// no attribute list is compared with itself.
+TEST_F(XmlDocTest, FilesThatAreNoStoreAreRefusedUnread) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    QString reason;  // part of the message
+  };
+  const Case cases[] = {
+      {"entities that multiply", readBytes(fixture("doctype_entities.xml")), "DOCTYPE"},
+      {"an external document type", readBytes(fixture("doctype_external.xml")), "DOCTYPE"},
+      {"windows-1251 bytes declared Latin-1", readBytes(fixture("latin1_declared.xml")), "„iso-8859-1“"},
+      {"UTF-16", readBytes(fixture("utf16.xml")), "UTF-16"},
+      {"windows-1251 declared after a UTF-8 mark", "\xEF\xBB\xBF" + kDeclaration + "<root/>", "UTF-8"},
+      {"windows-1251 bytes declared UTF-8",
+       R"(<?xml version="1.0" encoding="UTF-8"?><root><RowNumber>)" + cp1251::encode("Георги") + "</RowNumber></root>",
+       "UTF-8"},
+      {"100,000 attributes on one element", manyAttributes(100000), "атрибута"},
+      {"nine attributes", manyAttributes(9), "атрибута"},
+      {"nesting 70 deep", nested(70), "нива"},
+      {"blanks only", readBytes(fixture("blanks.xml")), "ред"},
+      {"undeclared entity", kDeclaration + "<root><RowNumber>&c;</RowNumber></root>", "ред 1"},
+  };
+  const QString store = path("store.xml");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(store, c.bytes);
+    XmlDoc doc;
+    StderrCapture err;
+    EXPECT_EQ(doc.loadStore(store, "root", "RowNumber"), XmlDoc::Load::Damaged);
+    EXPECT_EQ(err.text(), QByteArray());
+    EXPECT_TRUE(doc.isEmpty());
+    EXPECT_TRUE(doc.errorString().contains(QDir::toNativeSeparators(store))) << doc.errorString().toStdString();
+    EXPECT_TRUE(doc.errorString().contains(c.reason)) << doc.errorString().toStdString();
+    EXPECT_TRUE(doc.errorString().contains("не може да бъде прочетен")) << doc.errorString().toStdString();
+    EXPECT_FALSE(doc.errorString().contains("празен")) << doc.errorString().toStdString();
+    EXPECT_FALSE(doc.save(store));
+    EXPECT_EQ(readBytes(store), c.bytes);
+  }
+  // A few attributes and a store's depth still read.
+  writeBytes(store, manyAttributes(8));
+  XmlDoc doc;
+  EXPECT_EQ(doc.load(store), XmlDoc::Load::Ok) << doc.errorString().toStdString();
+  writeBytes(store, nested(60));
+  EXPECT_EQ(doc.load(store), XmlDoc::Load::Ok) << doc.errorString().toStdString();
+  // Only a file of no bytes is empty.
+  writeBytes(store, QByteArray());
+  EXPECT_EQ(doc.load(store), XmlDoc::Load::Damaged);
+  EXPECT_TRUE(doc.errorString().contains("празен")) << doc.errorString().toStdString();
+}
+
+// A file far larger than any store is refused whole: never read in part, so
+// never saved back as its last few kilobytes.
+TEST_F(XmlDocTest, FileOverFourGigabytesIsRefused) {
+  const QString store = path("huge.xml");
+  writeBytes(store, kDeclaration + "<root>");
+  const qint64 size = (qint64(1) << 32) + 100;
+  {
+    QFile f(store);
+    ASSERT_TRUE(f.resize(size));  // sparse: takes no room on the disk
+  }
+  XmlDoc doc;
+  EXPECT_EQ(doc.load(store), XmlDoc::Load::Damaged);
+  EXPECT_TRUE(doc.errorString().contains("твърде голям")) << doc.errorString().toStdString();
+  EXPECT_FALSE(doc.errorString().contains("празен")) << doc.errorString().toStdString();
+  EXPECT_EQ(QFileInfo(store).size(), size);
+}
+
+// A UTF-8 file is read as UTF-8 and written back as a store is: windows-1251,
+// with the same texts.
+TEST_F(XmlDocTest, UtfEightFileIsReadInItsOwnEncoding) {
+  for (const QByteArray& mark : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+    const QString store = path("utf8.xml");
+    writeBytes(store, mark + readBytes(fixture("utf8.xml")));
+    XmlDoc doc;
+    ASSERT_EQ(doc.loadStore(store, "root", "RowNumber"), XmlDoc::Load::Ok) << doc.errorString().toStdString();
+    EXPECT_EQ(doc.root().child(0).child(0).text(), QStringLiteral("Георги Иванов ѝ"));
+    ASSERT_TRUE(doc.save(store)) << doc.errorString().toStdString();
+    EXPECT_EQ(readBytes(store), kDeclaration + "\n<root><RowNumber><Name>" + cp1251::encode("Георги Иванов ") +
+                                    "&#1117;</Name></RowNumber></root>\n");
+  }
+}
+
+// What windows-1251 cannot hold where no character reference may stand (a
+// name, a comment, a CDATA section) would be written so that it reads back
+// otherwise or not at all: such a save is refused and the old file stays.
+TEST_F(XmlDocTest, SaveThatWouldNotReadBackIsRefused) {
+  const QString store = path("store.xml");
+  XmlDoc good;
+  good.create();
+  good.root().appendElement("RowNumber", QStringLiteral("тя ѝ каза"));
+  ASSERT_TRUE(good.save(store)) << good.errorString().toStdString();
+  const QByteArray before = readBytes(store);
+
+  struct Case {
+    const char* what;
+    QString xml;  // loaded as text; empty: a record named with "é"
+  };
+  const Case cases[] = {
+      {"a name outside windows-1251", QString()},
+      {"a comment", QStringLiteral("<root><!-- ѝ --><RowNumber/></root>")},
+      {"a CDATA section", QStringLiteral("<root><RowNumber><![CDATA[ѝ]]></RowNumber></root>")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    XmlDoc doc;
+    if (c.xml.isEmpty()) {
+      doc.create();
+      doc.root().appendElement(QStringLiteral("Caf\u00e9"));
+    } else {
+      ASSERT_TRUE(doc.loadXml(c.xml)) << doc.errorString().toStdString();
+    }
+    StderrCapture err;
+    EXPECT_FALSE(doc.save(store));
+    EXPECT_EQ(err.text(), QByteArray());
+    EXPECT_TRUE(doc.errorString().contains("не е записан")) << doc.errorString().toStdString();
+    EXPECT_EQ(readBytes(store), before);
+  }
+  // The same texts in an element read back: a character reference holds them.
+  XmlDoc doc;
+  ASSERT_TRUE(doc.loadXml(QStringLiteral("<root><!-- a --><RowNumber>ѝ<![CDATA[<b>]]></RowNumber></root>")));
+  EXPECT_TRUE(doc.save(store)) << doc.errorString().toStdString();
+}
+
+// A save is flushed to the disk, file and folder, and sweeps away the
+// temporary files that an interrupted save of the same store left beside it.
+TEST_F(XmlDocTest, SaveIsFlushedAndSweepsStaleTemporaries) {
+  const QStringList stale = {"store.xml.AbC123", "store.xml.zz9Z8y"};
+  const QStringList kept = {"store.xml.bak", "store.xml.AbC1234", "other.xml.AbC123", "store.xml.ab-123"};
+  for (const QString& name : stale + kept) writeBytes(path(name), "<half");
+
+  XmlDoc doc;
+  doc.create();
+  doc.root().appendElement("RowNumber");
+  const int syncs = XmlSaveSeam::syncCount();
+  ASSERT_TRUE(doc.save(path("store.xml"))) << doc.errorString().toStdString();
+  EXPECT_GE(XmlSaveSeam::syncCount() - syncs, 2) << "the file and its folder";
+
+  QStringList expected = kept + QStringList{"store.xml"};
+  expected.sort();
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files, QDir::Name), expected);
+}
+
+// Reading a store walks each node a bounded number of times: the work
+// follows the size of the file, not its square.
+TEST_F(XmlDocTest, LoadingAStoreTakesWorkInProportionToIt) {
+  const int records = 50000;
+  const QString store = path("store.xml");
+  writeBytes(store, kDeclaration + "<root>" + QByteArray("<RowNumber/>").repeated(records) + "</root>");
+  XmlDoc doc;
+  XmlWorkSeam::reset();
+  ASSERT_EQ(doc.loadStore(store, "root", "RowNumber"), XmlDoc::Load::Ok);
+  EXPECT_EQ(doc.root().childCount(), records);
+  EXPECT_LE(XmlWorkSeam::steps(), 3 * records);
 }

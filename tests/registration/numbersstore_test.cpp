@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "common/core/shared.h"
@@ -182,6 +183,68 @@ TEST_F(NumbersStoreTest, RecordShortOfLeavesIsAnErrorForTheNextNumber) {
   int diap = 0, free = 0;
   EXPECT_THROW(GetNextNum(diap), std::runtime_error);
   EXPECT_TRUE(CountFreeNums(free).startsWith('1'));
+}
+
+// Hundreds of full ranges hold more numbers than an int counts: the count
+// stops at the largest int instead of overflowing.
+TEST_F(NumbersStoreTest, FreeCountOfManyFullRangesDoesNotOverflow) {
+  std::vector<Range> ranges;
+  for (int i = 1; i <= 300; ++i) ranges.push_back({i, "20140000000", "20149999999", kInst, ""});
+  writeRanges(ranges);
+  int free = -1;
+  EXPECT_EQ(CountFreeNums(free), QStringLiteral("0"));
+  EXPECT_EQ(free, std::numeric_limits<int>::max());
+}
+
+// A number too large for its leaf is a damaged value: reported by the
+// readers, and no writer touches the store.
+TEST_F(NumbersStoreTest, TooLargeNumberIsReportedAndNothingIsWritten) {
+  for (const QString& number : {QStringLiteral("99999999999999999999999"), QStringLiteral("4294967297")}) {
+    SCOPED_TRACE(number.toStdString());
+    writeRanges({{1, "20140000101", "20140000200", kInst, ""}});
+    QByteArray bytes = readFile(kNumStore);
+    bytes.replace("<DiapNum>1</DiapNum>", "<DiapNum>" + number.toLatin1() + "</DiapNum>");
+    writeFile(kNumStore, bytes);
+
+    int diap = -7;
+    try {
+      GetNextNum(diap);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("твърде голямо"))) << e.what();
+    }
+    EXPECT_EQ(diap, -7);
+    int free = 0;
+    EXPECT_TRUE(CountFreeNums(free).contains(QStringLiteral("твърде голямо")));
+    // A key beyond 64 bits is damaged; one beyond the keys leaves no free key.
+    const QString saved = SaveDiapNum("20150000001", "20150000100");
+    EXPECT_TRUE(saved.contains(QStringLiteral("твърде голямо")) || saved.contains(QStringLiteral("Препълване")))
+        << saved.toStdString();
+    EXPECT_TRUE(saved.startsWith('1'));
+    SaveLastUsedNum("E20140000101", 1);  // never range 1 by wrapping around
+    EXPECT_EQ(readFile(kNumStore), bytes);
+  }
+}
+
+// A file that parses but is not the ranges store (its records renamed or
+// nested, another root) is reported with its path and never written over.
+TEST_F(NumbersStoreTest, FileOfAnotherShapeIsReportedAndNeverWritten) {
+  writeRanges({{1, "20140000101", "20140000200", kInst, ""}});
+  const QByteArray store = readFile(kNumStore);
+  const QByteArray shapes[] = {
+      QByteArray(store).replace("root>", "base>"),
+      QByteArray(store).replace("YovraNumbers>", "Numbers>"),
+      QByteArray(store).replace("<root>", "<root><Group>").replace("</root>", "</Group></root>"),
+  };
+  for (const QByteArray& bytes : shapes) {
+    writeFile(kNumStore, bytes);
+    const QString saved = SaveDiapNum("20150000001", "20150000100");
+    EXPECT_TRUE(saved.startsWith('1') && saved.contains(QStringLiteral("YovraNumbers.xml"))) << saved.toStdString();
+    int diap = 0;
+    EXPECT_THROW(GetNextNum(diap), std::runtime_error);
+    EXPECT_TRUE(SaveLastUsedNum("E20140000101", 1).startsWith('1'));
+    EXPECT_EQ(readFile(kNumStore), bytes);
+  }
 }
 
 }  // namespace

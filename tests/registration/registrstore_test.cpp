@@ -246,4 +246,49 @@ TEST_F(RegistrStoreTest, UpdateOfAnUnknownNumberRewritesNothing) {
   EXPECT_EQ(after.xml(), text);
 }
 
+// A file that parses but is not the registration store is damaged: reported
+// with its path, listed as no user, and never written by any writer (it was
+// once taken for an empty store and replaced by the one new user).
+TEST_F(RegistrStoreTest, FileOfAnotherShapeIsReportedAndNeverWritten) {
+  copyFixture("registration/users.xml", kRegStore);
+  const QByteArray users = readFile(kRegStore);
+  const QByteArray shapes[] = {
+      QByteArray(users).replace("root>", "base>"),
+      QByteArray(users).replace("Registration>", "User>"),
+      QByteArray(users).replace("<root>", "<root><Group>").replace("</root>", "</Group></root>"),
+  };
+  for (const QByteArray& bytes : shapes) {
+    writeFile(kRegStore, bytes);
+    frmRegistr& f = frmRegistr::instance();
+    MsgBoxSeam::clearShown();
+    LoadRegNames(f);
+    EXPECT_EQ(f.cboRegNames->ListCount(), 1) << "only the new user";
+    ASSERT_EQ(MsgBoxSeam::texts().size(), 1);
+    EXPECT_TRUE(MsgBoxSeam::texts()[0].contains(QStringLiteral("YovraIniFile.xml")));
+    pickNewUser(f);
+    fillDoctor(f);
+    EXPECT_FALSE(SaveRegistr(f));
+    EXPECT_THROW(UpdateRegistr(2), std::runtime_error);
+    EXPECT_THROW(DeactivateRegistr(2), std::runtime_error);
+    EXPECT_EQ(readFile(kRegStore), bytes);
+  }
+}
+
+// A record numbered outside the registration numbers (too large, or the item
+// number of "Нов потребител ...") is not listed, and is named as damaged.
+TEST_F(RegistrStoreTest, RecordWithAnUnreadableNumberIsNotListed) {
+  copyFixture("registration/users.xml", kRegStore);
+  for (const QByteArray& number : {QByteArray("100000"), QByteArray("99999999999999999999999")}) {
+    writeFile(kRegStore, readFile(kRegStore).replace("<RegistrationNumber>3<", "<RegistrationNumber>" + number + "<"));
+    frmRegistr& f = frmRegistr::instance();
+    MsgBoxSeam::clearShown();
+    LoadRegNames(f);
+    EXPECT_EQ(listed(f).size(), 2) << listed(f).join("|").toStdString();
+    ASSERT_EQ(MsgBoxSeam::texts().size(), 1);
+    EXPECT_TRUE(MsgBoxSeam::texts()[0].contains(QStringLiteral("запис 3"))) << MsgBoxSeam::texts()[0].toStdString();
+    copyFixture("registration/users.xml", kRegStore);
+  }
+}
+
 }  // namespace
+

@@ -1,8 +1,11 @@
 #include "platform/core/clock.h"
 
+#include <QElapsedTimer>
+
 namespace {
 bool g_fake = false;
 QDateTime g_at;
+qint64 g_fakeMono = 0;
 }  // namespace
 
 namespace Clock {
@@ -14,8 +17,20 @@ void setFake(const QDateTime& at) {
   g_at = at;
 }
 
+qint64 monotonicMs() {
+  if (g_fake) return g_fakeMono;
+  static QElapsedTimer since = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return since.elapsed();
+}
+
 void advance(qint64 msecs) {
-  if (g_fake) g_at = g_at.addMSecs(msecs);
+  if (!g_fake) return;
+  g_at = g_at.addMSecs(msecs);
+  g_fakeMono += msecs;
 }
 
 void useRealClock() { g_fake = false; }

@@ -6,7 +6,12 @@ namespace Clock {
 
 QDateTime now();
 
-// Test seam: a fixed clock that moves by advance() or by waits.
+// Milliseconds on a clock that only moves forward (midnight and a changed
+// system time do not move it): what waits measure.
+qint64 monotonicMs();
+
+// Test seam: a fixed clock that moves by advance() or by waits. setFake sets
+// the time of day only (as a changed system time would); advance moves both.
 void setFake(const QDateTime& at);
 void advance(qint64 msecs);
 void useRealClock();

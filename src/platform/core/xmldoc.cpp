@@ -11,7 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <mutex>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/core/cp1251.h"
 
@@ -21,7 +27,17 @@ namespace {
 // it cannot hold as character references.
 constexpr char kEncoding[] = "windows-1251";
 
+// Limits of what a store file may be. The stores hold no attributes and nest
+// three or four levels deep; a file far beyond that is no store, and refusing it
+// before libxml2 sees it keeps every load linear (libxml2 compares each
+// attribute of an element with all the others before it).
+constexpr qint64 kMaxStoreBytes = qint64(1) << 30;  // well below what libxml2 takes in one int
+constexpr int kMaxAttributes = 8;                     // per element
+constexpr int kMaxDepth = 64;
+
 qint64 g_failSaveAfter = -1;
+int g_syncs = 0;
+thread_local qint64 t_steps = 0;
 
 void initLibxml() {
   static std::once_flag once;
@@ -31,8 +47,6 @@ void initLibxml() {
 const xmlChar* utf8(const QByteArray& bytes) { return reinterpret_cast<const xmlChar*>(bytes.constData()); }
 
 QString fromXml(const xmlChar* text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
-
-}  // namespace
 
 // libxml2 reports through handlers that print to stderr by default; while one
 // call runs, its messages are collected here instead. The handlers are
@@ -75,8 +89,6 @@ class ErrorCapture {
   int line_ = 0;
 };
 
-namespace {
-
 xmlNodePtr asNode(xmlDocPtr doc) { return reinterpret_cast<xmlNodePtr>(doc); }
 
 // Serialises a document or one node to windows-1251 bytes, without indentation.
@@ -111,7 +123,230 @@ QByteArray storableUtf8(const QString& text) {
   return clean.toUtf8();
 }
 
-bool isElement(xmlNodePtr n) { return n != nullptr && n->type == XML_ELEMENT_NODE; }
+bool isElement(xmlNodePtr n) {
+  ++t_steps;
+  return n != nullptr && n->type == XML_ELEMENT_NODE;
+}
+
+QString shownPath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+bool startsAt(const QByteArrayView bytes, qsizetype at, const char* what) {
+  const QByteArrayView w(what);
+  return at + w.size() <= bytes.size() && bytes.sliced(at, w.size()) == w;
+}
+
+// A linear pass over the raw markup before libxml2 reads it. Refuses a
+// document type declaration (a store has none, and its entities could expand
+// a small file without bound), elements with more attributes than
+// kMaxAttributes and nesting deeper than kMaxDepth. Everything else, broken
+// markup included, is left to the parser. The bytes are ASCII-compatible here
+// (windows-1251 or UTF-8), so markup characters are single bytes.
+QString refusedMarkup(const QByteArrayView b) {
+  const qsizetype n = b.size();
+  int depth = 0;
+  qsizetype i = 0;
+  auto skipPast = [&](const char* end, qsizetype from) {
+    const qsizetype at = b.indexOf(QByteArrayView(end), from);
+    return at < 0 ? n : at + qsizetype(qstrlen(end));
+  };
+  while (i < n) {
+    const qsizetype lt = b.indexOf('<', i);
+    if (lt < 0) break;
+    i = lt + 1;
+    if (startsAt(b, i, "!--")) {
+      i = skipPast("-->", i + 3);
+    } else if (startsAt(b, i, "![CDATA[")) {
+      i = skipPast("]]>", i + 8);
+    } else if (startsAt(b, i, "!")) {
+      return QStringLiteral("съдържа декларация на тип на документа (DOCTYPE), каквато хранилищата нямат");
+    } else if (startsAt(b, i, "?")) {
+      i = skipPast("?>", i + 1);
+    } else if (startsAt(b, i, "/")) {
+      --depth;
+      i = skipPast(">", i);
+    } else {
+      int attributes = 0;
+      char quote = 0;
+      for (; i < n; ++i) {
+        const char c = b[i];
+        if (quote != 0) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '=') {
+          if (++attributes > kMaxAttributes)
+            return QStringLiteral("елемент в него има повече от %1 атрибута").arg(kMaxAttributes);
+        } else if (c == '>' || c == '<') {
+          break;
+        }
+      }
+      const bool empty = i < n && b[i] == '>' && b[i - 1] == '/';
+      if (!empty && ++depth > kMaxDepth)
+        return QStringLiteral("елементите му са вложени на повече от %1 нива").arg(kMaxDepth);
+      if (i < n && b[i] == '>') ++i;
+    }
+  }
+  return {};
+}
+
+// The encoding named in the XML declaration, or an empty text when there is none.
+QByteArray declaredEncoding(const QByteArrayView b) {
+  static const QRegularExpression declaration(
+      QStringLiteral("^<\\?xml[ \\t\\r\\n][^?]*?encoding[ \\t\\r\\n]*=[ \\t\\r\\n]*([\"'])([^\"']*)\\1"));
+  const QRegularExpressionMatch m = declaration.match(QString::fromLatin1(b.first(qMin<qsizetype>(b.size(), 512))));
+  return m.hasMatch() ? m.captured(2).toLatin1() : QByteArray();
+}
+
+// Picks the encoding a store file is read in: what its declaration names when
+// that is windows-1251 or UTF-8, UTF-8 when there is none. Another encoding is
+// refused by name rather than guessed: read as one code page and written back
+// as another, every name in the file would change. A UTF-8 byte order mark is
+// dropped from the bytes.
+QString pickEncoding(QByteArrayView& bytes, const char*& encoding) {
+  // UTF-16 and UTF-32 put zero bytes beside every ASCII character; XML text
+  // has no zero byte in any other encoding.
+  if (bytes.contains('\0'))
+    return QStringLiteral("кодирането му е двубайтово (UTF-16 или подобно), а не windows-1251");
+  const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+  if (bom) bytes = bytes.sliced(3);
+  const QByteArray declared = declaredEncoding(bytes).toLower();
+  if (declared.isEmpty() || declared == "utf-8" || declared == "utf8") {
+    encoding = "UTF-8";
+    return {};
+  }
+  if (!bom && (declared == "windows-1251" || declared == "cp1251")) {
+    encoding = kEncoding;
+    return {};
+  }
+  return QStringLiteral("кодирането му е „%1“, а не windows-1251")
+      .arg(QString::fromLatin1(bom ? "UTF-8 (" + declared + ")" : declared));
+}
+
+// Reads store bytes into a document: the encoding as pickEncoding decides (or
+// forced, for text that is already decoded), the markup checked first, never
+// a DTD loaded, an entity expanded or the network used. Null with the reason
+// in error when the bytes are no well-formed store.
+xmlDocPtr readBytes(QByteArrayView bytes, const char* forcedEncoding, QString& error) {
+  const char* encoding = forcedEncoding;
+  if (encoding == nullptr) {
+    error = pickEncoding(bytes, encoding);
+    if (!error.isEmpty()) return nullptr;
+  }
+  if (bytes.size() > kMaxStoreBytes) {
+    error = QStringLiteral("твърде голям е (над %1 байта)").arg(kMaxStoreBytes);
+    return nullptr;
+  }
+  error = refusedMarkup(bytes);
+  if (!error.isEmpty()) return nullptr;
+  ErrorCapture capture;
+  // The encoding is settled above; the declaration must not switch it.
+  const int options = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC;
+  xmlDocPtr doc = xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, encoding, options);
+  if (doc != nullptr && xmlDocGetRootElement(doc) != nullptr && doc->intSubset == nullptr &&
+      doc->extSubset == nullptr)
+    return doc;
+  if (doc != nullptr) xmlFreeDoc(doc);
+  // libxml2 adds the offending bytes on further lines; the first says what is wrong.
+  QString message = capture.message().section(QLatin1Char('\n'), 0, 0).trimmed();
+  if (message.isEmpty()) message = QStringLiteral("неизвестна грешка");
+  error = capture.line() > 0 ? QStringLiteral("повреден е (ред %1: %2)").arg(capture.line()).arg(message)
+                             : QStringLiteral("повреден е (%1)").arg(message);
+  return nullptr;
+}
+
+// The children that make up a node's content for comparison: adjacent text
+// merged, empty text left out.
+struct Part {
+  xmlNodePtr node;
+  QByteArray text;
+};
+
+QList<Part> contentParts(xmlNodePtr parent) {
+  QList<Part> parts;
+  for (xmlNodePtr c = parent->children; c != nullptr; c = c->next) {
+    if (c->type == XML_TEXT_NODE) {
+      const QByteArray text(reinterpret_cast<const char*>(c->content));
+      if (text.isEmpty()) continue;
+      if (!parts.isEmpty() && parts.last().node->type == XML_TEXT_NODE) {
+        parts.last().text += text;
+        continue;
+      }
+      parts.append({c, text});
+    } else {
+      parts.append({c, QByteArray(reinterpret_cast<const char*>(c->content))});
+    }
+  }
+  return parts;
+}
+
+bool sameString(const xmlChar* a, const xmlChar* b) {
+  return xmlStrEqual(a != nullptr ? a : BAD_CAST "", b != nullptr ? b : BAD_CAST "");
+}
+
+bool sameNs(xmlNsPtr a, xmlNsPtr b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return sameString(a->prefix, b->prefix) && sameString(a->href, b->href);
+}
+
+// True when two trees hold the same nodes with the same names, texts and
+// attributes: what a save wrote reads back as the document that was saved.
+bool sameTree(xmlNodePtr a, xmlNodePtr b) {
+  if (a->type != b->type) return false;
+  // A document node is laid out otherwise than xmlNode past its children.
+  if (a->type != XML_DOCUMENT_NODE && (!sameString(a->name, b->name) || !sameNs(a->ns, b->ns))) return false;
+  if (a->type == XML_ELEMENT_NODE) {
+    xmlAttrPtr pa = a->properties, pb = b->properties;
+    for (; pa != nullptr && pb != nullptr; pa = pa->next, pb = pb->next) {
+      xmlChar* va = xmlNodeListGetString(a->doc, pa->children, 1);
+      xmlChar* vb = xmlNodeListGetString(b->doc, pb->children, 1);
+      const bool same = sameString(pa->name, pb->name) && sameNs(pa->ns, pb->ns) && sameString(va, vb);
+      xmlFree(va);
+      xmlFree(vb);
+      if (!same) return false;
+    }
+    if (pa != nullptr || pb != nullptr) return false;
+    xmlNsPtr na = a->nsDef, nb = b->nsDef;
+    for (; na != nullptr && nb != nullptr; na = na->next, nb = nb->next)
+      if (!sameNs(na, nb)) return false;
+    if (na != nullptr || nb != nullptr) return false;
+  }
+  const QList<Part> ca = contentParts(a), cb = contentParts(b);
+  if (ca.size() != cb.size()) return false;
+  for (qsizetype i = 0; i < ca.size(); ++i) {
+    if (ca[i].node->type != XML_ELEMENT_NODE && ca[i].text != cb[i].text) return false;
+    if (!sameTree(ca[i].node, cb[i].node)) return false;
+  }
+  return true;
+}
+
+#ifdef Q_OS_UNIX
+// Flushes a file or folder to the disk, so that a power cut after a save
+// finds the new store, not an empty or half-written one.
+bool syncToDisk(int fd) {
+  if (fd < 0 || ::fsync(fd) != 0) return false;
+  ++g_syncs;
+  return true;
+}
+
+void syncFolder(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  syncToDisk(fd);
+  ::close(fd);
+}
+#endif
+
+// Temporary files beside the store that a save killed midway left behind
+// ("store.xml.AbC123"): nothing else writes such names.
+void removeStaleTemporaries(const QString& path) {
+  const QFileInfo store(path);
+  QDir folder = store.absoluteDir();
+  static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+  const QStringList names =
+      folder.entryList({store.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : names)
+    if (suffix.match(name.mid(store.fileName().size())).hasMatch()) folder.remove(name);
+}
 
 }  // namespace
 
@@ -224,58 +459,44 @@ void XmlDoc::reset() {
   doc_ = nullptr;
 }
 
-// Where a load reads its bytes from: the file, a chunk at a time, so a large
-// store is never held as text beside its document.
-struct LoadSource {
-  QFile* file;
-  bool failed = false;
-
-  static int read(void* context, char* buffer, int len) {
-    auto* self = static_cast<LoadSource*>(context);
-    const qint64 n = self->file->read(buffer, len);
-    if (n < 0) {
-      self->failed = true;
-      return -1;
-    }
-    return int(n);
-  }
-  static int close(void*) { return 0; }
-};
-
 XmlDoc::Load XmlDoc::load(const QString& path) {
   reset();
   error_.clear();
   const QFileInfo info(path);
   if (!info.exists()) return Load::Missing;
 
+  const QString shown = shownPath(path);
   QFile file(path);
+  QByteArray bytes;
   QString readError;
-  // Unbuffered: the parser asks for its chunks straight from the file, with
-  // no buffer of Qt's allocated for each in between.
-  if (info.isDir())
+  if (info.isDir()) {
     readError = QStringLiteral("това е папка");
-  else if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+  } else if (info.size() > kMaxStoreBytes) {
+    // Never read in part: the rest of the file would be lost on the next save.
+    readError = QStringLiteral("твърде голям е (%1 байта)").arg(info.size());
+  } else if (!file.open(QIODevice::ReadOnly)) {
     readError = file.errorString();
+  } else {
+    // To the end, however long: a part of a file is never taken for the store.
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+      readError = file.errorString();
+    else if (bytes.size() > kMaxStoreBytes)
+      readError = QStringLiteral("твърде голям е");
+  }
   if (!readError.isEmpty()) {
-    error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2").arg(QDir::toNativeSeparators(path), readError);
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2.").arg(shown, readError);
     return Load::Damaged;
   }
   // An empty file is no store: taking it for one would let a writer replace
   // whatever was lost with a fresh document.
-  if (file.size() == 0) {
-    error_ = QStringLiteral("Файлът „%1“ е празен.").arg(QDir::toNativeSeparators(path));
+  if (bytes.isEmpty()) {
+    error_ = info.size() == 0 ? QStringLiteral("Файлът „%1“ е празен.").arg(shown)
+                              : QStringLiteral("Файлът „%1“ не може да бъде прочетен.").arg(shown);
     return Load::Damaged;
   }
-  LoadSource source{&file};
-  const bool parsed = parseFrom(source);
-  if (source.failed) {
-    reset();
-    error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2")
-                 .arg(QDir::toNativeSeparators(path), file.errorString());
-    return Load::Damaged;
-  }
-  if (!parsed) {
-    error_ = QStringLiteral("Файлът „%1“ е повреден: %2").arg(QDir::toNativeSeparators(path), error_);
+  if (!parse(bytes, nullptr)) {
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2.").arg(shown, error_);
     return Load::Damaged;
   }
   return Load::Ok;
@@ -290,32 +511,13 @@ bool XmlDoc::loadXml(const QString& text) {
 }
 
 bool XmlDoc::parse(const QByteArray& bytes, const char* forcedEncoding) {
-  ErrorCapture capture;
-  int options = XML_PARSE_NOBLANKS | XML_PARSE_NONET;
-  if (forcedEncoding != nullptr) options |= XML_PARSE_IGNORE_ENC;
-  doc_ = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, forcedEncoding, options);
-  return parsed(capture);
-}
-
-bool XmlDoc::parseFrom(LoadSource& source) {
-  ErrorCapture capture;
-  doc_ = xmlReadIO(&LoadSource::read, &LoadSource::close, &source, nullptr, nullptr,
-                   XML_PARSE_NOBLANKS | XML_PARSE_NONET);
-  return parsed(capture);
-}
-
-bool XmlDoc::parsed(const ErrorCapture& capture) {
-  if (doc_ != nullptr && xmlDocGetRootElement(doc_) != nullptr) {
-    // Whatever the file declared, it is written back as a store is.
-    xmlFree(const_cast<xmlChar*>(doc_->version));
-    doc_->version = xmlStrdup(BAD_CAST "1.0");
-    doc_->standalone = -1;
-    return true;
-  }
-  reset();
-  const QString message = capture.message().isEmpty() ? QStringLiteral("неизвестна грешка") : capture.message();
-  error_ = capture.line() > 0 ? QStringLiteral("ред %1: %2").arg(capture.line()).arg(message) : message;
-  return false;
+  doc_ = readBytes(bytes, forcedEncoding, error_);
+  if (doc_ == nullptr) return false;
+  // Whatever the file declared, it is written back as a store is.
+  xmlFree(const_cast<xmlChar*>(doc_->version));
+  doc_->version = xmlStrdup(BAD_CAST "1.0");
+  doc_->standalone = -1;
+  return true;
 }
 
 void XmlDoc::create(const QString& rootName) {
@@ -338,19 +540,16 @@ XmlDoc::Load XmlDoc::loadStore(const QString& path, const QString& rootName, con
   const Load result = load(path);
   if (result == Load::Missing) create(rootName);
   if (result != Load::Ok) return result;
-  const XmlNode top = root();
-  bool recognised = top.name() == rootName;
-  // One walk over the records: a full store holds tens of thousands.
-  const QList<XmlNode> records = recognised ? top.children() : QList<XmlNode>();
-  for (const XmlNode& rec : records)
-    if (rec.name() != recordName) {
-      recognised = false;
-      break;
-    }
+  // Names in no namespace only: the readers select records by their plain names.
+  const QByteArray rootWanted = rootName.toUtf8(), recordWanted = recordName.toUtf8();
+  const xmlNodePtr top = xmlDocGetRootElement(doc_);
+  bool recognised = top->ns == nullptr && xmlStrEqual(top->name, utf8(rootWanted));
+  for (xmlNodePtr c = top->children; recognised && c != nullptr; c = c->next)
+    if (isElement(c)) recognised = c->ns == nullptr && xmlStrEqual(c->name, utf8(recordWanted));
   if (!recognised) {
     reset();
-    error_ = QStringLiteral("Файлът „%1“ не е очакваното хранилище (<%2> със записи <%3>).")
-                 .arg(QDir::toNativeSeparators(path), rootName, recordName);
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде прочетен: не е очакваното хранилище (<%2> със записи <%3>).")
+                 .arg(shownPath(path), rootName, recordName);
     return Load::Damaged;
   }
   return Load::Ok;
@@ -397,76 +596,73 @@ QString XmlDoc::xml() const {
   return cp1251::decode(serialise(asNode(doc_), true));
 }
 
-namespace {
-
-// Where a save streams its bytes: the temporary file, with the test seam's
-// interruption after a number of bytes.
-struct SaveSink {
-  QSaveFile* file;
-  qint64 failAfter;  // negative: never
-  qint64 written = 0;
-  bool failed = false;
-
-  static int write(void* context, const char* buffer, int len) {
-    auto* self = static_cast<SaveSink*>(context);
-    if (self->failed) return -1;
-    qint64 take = len;
-    if (self->failAfter >= 0 && self->written + take > self->failAfter) {
-      take = self->failAfter - self->written;
-      self->failed = true;
-    }
-    if (take > 0 && self->file->write(buffer, take) != take) self->failed = true;
-    self->written += take;
-    return self->failed ? -1 : len;
-  }
-  static int close(void*) { return 0; }
-};
-
-}  // namespace
-
 bool XmlDoc::save(const QString& path) {
   error_.clear();
   const qint64 failAfter = g_failSaveAfter;
   g_failSaveAfter = -1;
-  const QString shown = QDir::toNativeSeparators(path);
+  const QString shown = shownPath(path);
   // Writing a document without records would replace a store with nothing.
   if (isEmpty()) {
     error_ = QStringLiteral("Няма данни за запис във файла „%1“.").arg(shown);
     return false;
   }
+  const QByteArray bytes = serialise(asNode(doc_), true);
+  if (bytes.isEmpty()) {
+    error_ = QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown);
+    return false;
+  }
+  // What is written must read back, through the same reader, as this very
+  // document: a name or text that windows-1251 cannot hold where no character
+  // reference may stand would otherwise leave a store nobody can read.
+  {
+    QString readError;
+    xmlDocPtr back = readBytes(bytes, nullptr, readError);
+    const bool same = back != nullptr && sameTree(asNode(doc_), asNode(back));
+    if (back != nullptr) xmlFreeDoc(back);
+    if (!same) {
+      error_ = QStringLiteral("Файлът „%1“ не е записан: данните не могат да бъдат записани в windows-1251 така, "
+                              "че да се прочетат обратно същите%2")
+                   .arg(shown, readError.isEmpty() ? QStringLiteral(".")
+                                                   : QStringLiteral(" (при обратния прочит: %1).").arg(readError));
+      return false;
+    }
+  }
   // QSaveFile writes beside the store and renames over it only when every
-  // byte is down, so a failed save leaves the old file as it was. The
-  // document streams into it: a large store is never held twice in memory.
+  // byte is down, so a failed save leaves the old file as it was.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, file.errorString());
     return false;
   }
-  SaveSink sink{&file, failAfter};
-  bool serialised = false;
-  {
-    ErrorCapture capture;
-    if (xmlSaveCtxtPtr save = xmlSaveToIO(&SaveSink::write, &SaveSink::close, &sink, kEncoding, 0)) {
-      const long written = xmlSaveDoc(save, doc_);
-      serialised = xmlSaveClose(save) >= 0 && written >= 0 && !sink.failed;
-    }
-  }
-  if (failAfter >= 0 && sink.failed) {
+  if (failAfter >= 0) {
+    file.write(bytes.constData(), qMin(failAfter, qint64(bytes.size())));
     file.cancelWriting();
     error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: записът е прекъснат.").arg(shown);
     return false;
   }
-  if (!serialised) {
-    file.cancelWriting();
-    error_ = sink.failed ? QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, file.errorString())
-                         : QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown);
-    return false;
-  }
-  if (!file.commit()) {
+  bool written = file.write(bytes) == bytes.size() && file.flush();
+#ifdef Q_OS_UNIX
+  // On the disk before the rename: otherwise a power cut can leave the new
+  // name on a file whose bytes never arrived.
+  written = written && syncToDisk(file.handle());
+#endif
+  if (!written || !file.commit()) {
     error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, file.errorString());
+    file.cancelWriting();
     return false;
   }
+#ifdef Q_OS_UNIX
+  // The rename itself lives in the folder.
+  syncFolder(QFileInfo(path).absolutePath());
+#endif
+  removeStaleTemporaries(path);
   return true;
 }
 
 void XmlSaveSeam::failNextSaveAfter(qint64 bytes) { g_failSaveAfter = bytes; }
+
+int XmlSaveSeam::syncCount() { return g_syncs; }
+
+void XmlWorkSeam::reset() { t_steps = 0; }
+
+qint64 XmlWorkSeam::steps() { return t_steps; }

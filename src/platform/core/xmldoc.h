@@ -6,8 +6,6 @@
 
 struct _xmlNode;
 struct _xmlDoc;
-class ErrorCapture;
-struct LoadSource;
 
 class XmlNode {
  public:
@@ -55,12 +53,20 @@ class XmlDoc {
 
   // A missing file gives Missing and an empty document; a file that exists but
   // cannot be read or parsed, or is empty (0 bytes), gives Damaged with
-  // errorString() set and an empty document.
+  // errorString() set (naming the path) and an empty document. A file is read
+  // in the encoding its declaration names when that is windows-1251 or UTF-8
+  // (UTF-8 without one); any other encoding, a document type declaration (no
+  // entity is ever expanded), an element with more than a few attributes,
+  // nesting deeper than a store's and a file over 1 GiB are Damaged, refused
+  // before the parser sees them, so that every load takes time in proportion
+  // to the file.
   Load load(const QString& path);
   // A store: a document element rootName whose element children are all
-  // records named recordName. Missing gives a new empty store (declaration and
-  // root). A file that parses but is not that store is Damaged, with the path
-  // in errorString(): a writer must never take it for an empty store.
+  // records named recordName (no namespaces). Missing gives a new empty store
+  // (declaration and root). A file that parses but is not that store is
+  // Damaged, with the path in errorString(): a writer must never take it for
+  // an empty store. Writers change this document in place, so that records a
+  // reader skips and every other node stay as they were.
   Load loadStore(const QString& path, const QString& rootName, const QString& recordName);
   bool loadXml(const QString& text);  // from a string
   QString errorString() const { return error_; }
@@ -81,16 +87,17 @@ class XmlDoc {
   QString xml() const;
 
   // Writes windows-1251 without indentation to a temporary file in the same
-  // folder and renames it over path; a failure leaves the old file whole. An
-  // empty document is never written, and the folder must exist.
+  // folder, flushes it to the disk and renames it over path (then flushes the
+  // folder); a failure leaves the old file whole. An empty document is never
+  // written, and the folder must exist. Bytes that would not read back as this
+  // document (through load) are refused, and the old file stays. Temporary
+  // files an interrupted save of the same store left behind are removed.
   bool save(const QString& path);
 
  private:
   void reset();
   void ensureDoc();
   bool parse(const QByteArray& bytes, const char* forcedEncoding);
-  bool parseFrom(LoadSource& source);
-  bool parsed(const ErrorCapture& capture);  // the document, or error_ from what libxml2 said
 
   _xmlDoc* doc_ = nullptr;
   _xmlNode* orphans_ = nullptr;  // holds created elements until they are appended
@@ -101,4 +108,13 @@ class XmlDoc {
 // then fails as if interrupted (negative: never).
 namespace XmlSaveSeam {
 void failNextSaveAfter(qint64 bytes);
+// Files and folders flushed to the disk by saves so far.
+int syncCount();
+}
+
+// Test seam: the nodes that XmlNode walks stepped over in this thread since
+// reset(), so that a test can hold the readers to work in proportion to the file.
+namespace XmlWorkSeam {
+void reset();
+qint64 steps();
 }

@@ -98,12 +98,26 @@ void SetHourglass(bool on) {
 }
 
 void Wait(double seconds) {
-  const QDateTime end = Clock::now().addMSecs(qint64(seconds * 1000.0));
-  while (!g_ending && Clock::now() < end) {
+  // Measured on the monotonic clock: a wait across midnight or a changed
+  // system time lasts its full length.
+  const qint64 end = Clock::monotonicMs() + qint64(seconds * 1000.0);
+  while (!g_ending && Clock::monotonicMs() < end) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     if (Clock::isFake()) Clock::advance(100);
     else QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
   }
+}
+
+bool WaitUntil(double seconds, const std::function<bool()>& done) {
+  const qint64 end = Clock::monotonicMs() + qint64(seconds * 1000.0);
+  while (!g_ending) {
+    if (done()) return true;
+    if (Clock::monotonicMs() >= end) return false;
+    if (WaitSeam::whileWaiting) WaitSeam::whileWaiting();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  return false;
 }
 
 void EndProgram() {

@@ -2,6 +2,7 @@
 // The program-wide services of the window layer: keystrokes sent to the focused
 // control, the hourglass, waits that keep the windows alive, and the end of the program.
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QMessageBox;
@@ -20,6 +21,15 @@ void SetHourglass(bool on);
 // Waits the given seconds by the program's clock, processing window events;
 // returns at once when the program is ending.
 void Wait(double seconds);
+
+// Waits until done() holds or the seconds have passed on the monotonic clock,
+// processing window events; true when done() held. With the test clock, time
+// passes here only when the test moves it (whileWaiting runs on every turn),
+// so an awaited page is never beaten by a clock that runs by itself.
+bool WaitUntil(double seconds, const std::function<bool()>& done);
+namespace WaitSeam {
+inline std::function<void()> whileWaiting;
+}
 
 // Ends the program at once: every window is unloaded without its handlers and
 // the event loop stops. Running waits and modal windows return.

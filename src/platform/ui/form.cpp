@@ -117,11 +117,16 @@ Form::Form(const QString& name) : QWidget(nullptr), name_(name) {
   layout->addWidget(client_, 1);
 }
 
-Form::~Form() { Forms::forgetForm(this); }
+Form::~Form() {
+  Forms::forgetForm(this);
+  // The controls' widgets die after this destructor, in ~QWidget, when
+  // controls_ is already gone: their destroyed handlers must not run then.
+  for (Control* c : controls_) c->widget()->disconnect(this);
+}
 
 void Form::setClientWidget(QWidget* w) {
   auto* lay = static_cast<QVBoxLayout*>(layout());
-  lay->replaceWidget(client_, w);
+  delete lay->replaceWidget(client_, w);  // the layout item that held the old client
   client_->hide();
   w->setParent(this);
   lay->setStretchFactor(w, 1);

@@ -86,6 +86,9 @@ frmTarvelist2014::frmTarvelist2014() : FormBase<frmTarvelist2014>(QStringLiteral
   for (Control* c : Controls()) c->widget()->setFont(small);
   setWidth(kEntryFormWidth);
   setHeight(kEntryFormHeight);
+  wbSaveZKF = BrowserSeam::create(client());
+  wbSaveZKF->widget()->setGeometry(0, 0, 20, 20);
+  wbSaveZKF->widget()->hide();
 
   bind(frameKelv, "frameKelv");
   bind(frameBolnica, "frameBolnica");

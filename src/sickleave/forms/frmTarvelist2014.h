@@ -4,6 +4,7 @@
 // writer and reader and the portal requests read and write them by name.
 #include <QString>
 
+#include "platform/ui/browser.h"
 #include "platform/ui/form.h"
 #include "sickleave/forms/blmenu.h"
 
@@ -126,6 +127,9 @@ class frmTarvelist2014 : public FormBase<frmTarvelist2014>, public BLMenu {
   CheckBox* chkLKK = nullptr;
   ControlArray<CheckBox> chkSickMode;      // 7 regimes, any number ticked
   ControlArray<OptionButton> optLkkVid;    // 0 "Обща", 1 "Специал."
+
+  // The pre-check's browser: never shown.
+  Browser* wbSaveZKF = nullptr;
 
   // ---- Buttons ----
   CommandButton* Command1 = nullptr;  // "Данни за осигурения"
