@@ -8,6 +8,8 @@ packages=(
   libxml2-dev
   googletest libgtest-dev
   fonts-dejavu-core
+  fonts-liberation
+  poppler-utils
   qt6-webengine-dev
   openssl libnss3-tools python3
 )

@@ -1,6 +1,5 @@
 #include "portal/frmSaveZKF.h"
 
-#include <QFont>
 #include <exception>
 
 #include "common/core/shared.h"
@@ -9,6 +8,7 @@
 #include "portal/core/answerpage.h"
 #include "portal/core/portalsettings.h"
 #include "portal/exchange.h"
+#include "portal/submissiondialog.h"
 #include "portal/formsnapshot.h"
 #include "portal/paramquerybl.h"
 #include "registration/numbersstore.h"
@@ -19,18 +19,7 @@
 
 namespace {
 
-const ControlSpec kLayout[] = {
-    {Kind::Frame, "Frame1", -1, "Издаване на БЛ:", 120, 120, 7575, 2655},
-    {Kind::OptionButton, "optSaveBLLate", -1, "БЛ ще бъде издаден, но електронно представен в ЗКФ по-късно", 120,
-     240, 7215, 495, "Frame1"},
-    {Kind::OptionButton, "optSaveBLZKF", -1, "БЛ ще бъде издаден и електронно представен в ЗКФ", 120, 720, 7215,
-     495, "Frame1"},
-    {Kind::CommandButton, "cmdGoOn", -1, "Печат", 120, 2880, 2295, 495},
-    {Kind::CommandButton, "Command1", -1, "Отказ", 5400, 2880, 2295, 495},
-    {Kind::Label, "Label1", -1, "", 120, 2880, 3135, 495, "", -1, kHidden},
-};
-
-const QString kValidating = QStringLiteral("Валидиране на данните ...");
+using SubmissionDialog::kValidating;
 
 QString numberAsTyped() {
   QString s;
@@ -55,20 +44,8 @@ void setCorrectionMenus(bool printEnabled) {
 
 frmSaveZKF::frmSaveZKF() : FormBase(QStringLiteral("frmSaveZKF")) {
   setCaption(QStringLiteral("Онлайн издаване на БЛ - 2.0"));
-  build(kLayout);
-  bind(Frame1, "Frame1");
-  bind(optSaveBLLate, "optSaveBLLate");
-  bind(optSaveBLZKF, "optSaveBLZKF");
-  bind(cmdGoOn, "cmdGoOn");
-  bind(Command1, "Command1");
-  bind(Label1, "Label1");
-  resize(twToPx(7755), twToPx(3435));
-  setFixedSize(size());
-  QFont bold = Label1->font();
-  bold.setBold(true);
-  Label1->setFont(bold);
-  wbSaveZKF = BrowserSeam::create(Frame1);
-  wbSaveZKF->widget()->setGeometry(twToPx(120), twToPx(1320), twToPx(7335), twToPx(1215));
+  SubmissionDialog::Build(*this, "БЛ ще бъде издаден, но електронно представен в ЗКФ по-късно",
+                          "БЛ ще бъде издаден и електронно представен в ЗКФ");
   optSaveBLLate->Click = [this] { optSaveBLLate_Click(); };
   optSaveBLZKF->Click = [this] { optSaveBLZKF_Click(); };
   cmdGoOn->Click = [this] { cmdGoOn_Click(); };
@@ -206,11 +183,7 @@ void frmSaveZKF::optSaveBLZKF_Click() {
   }
 }
 
-void frmSaveZKF::Blink(int pass) {
-  const bool even = pass % 2 == 0;
-  Label1->setCaption(even ? kValidating : QStringLiteral("Валидиране на данните"));
-  Label1->setStyleSheet(even ? QStringLiteral("color: rgb(0,0,255)") : QStringLiteral("color: rgb(255,0,0)"));
-}
+void frmSaveZKF::Blink(int pass) { SubmissionDialog::Blink(Label1, pass); }
 
 void frmSaveZKF::SubmitNow() {
   PortalExchange::Guard guard;

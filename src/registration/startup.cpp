@@ -1,9 +1,11 @@
 #include "registration/startup.h"
 
 #include "lkk/forms/lkkinstall.h"
+#include "lkk/store/lkkstore.h"
 #include "portal/exchange.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
+#include "reports/reportsinstall.h"
 #include "sickleave/control/checkbl.h"
 #include "sickleave/forms/menuinstall.h"
 #include "sickleave/store/blstore.h"
@@ -13,6 +15,8 @@ void StartProgram() {
   InstallBLStoreHooks();
   InstallFormalControl();
   InstallLKKMenuHooks();
+  InstallLKKStoreHooks();
+  InstallReportsHooks();
   // Last: the portal exchange wraps the control's and the store's hooks.
   InstallPortalHooks();
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });

@@ -100,9 +100,10 @@ frmReshLKK::frmReshLKK() : FormBase<frmReshLKK>(QStringLiteral("frmReshLKK")) {
   txtReshNom->setMaxLength(0);
   txtJalbaOt->setEnabled(false);
 
-  wbSaveZKFLKK = new QWidget(this);
-  wbSaveZKFLKK->setObjectName(QStringLiteral("wbSaveZKFLKK"));
-  wbSaveZKFLKK->hide();
+  wbSaveZKFLKK = BrowserSeam::create(this);
+  wbSaveZKFLKK->widget()->setObjectName(QStringLiteral("wbSaveZKFLKK"));
+  wbSaveZKFLKK->widget()->setGeometry(0, 0, 20, 20);
+  wbSaveZKFLKK->widget()->hide();
 
   mnuReshenie = addMenu(QStringLiteral("mnuReshenie"), QStringLiteral("Решение на ЛКК"));
   mnuReshCheck = addMenu(QStringLiteral("mnuReshCheck"), QStringLiteral("Проверка"), mnuReshenie);

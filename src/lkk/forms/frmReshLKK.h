@@ -4,6 +4,7 @@
 // writer, the portal requests and the submission dialog read them by name.
 #include <QString>
 
+#include "platform/ui/browser.h"
 #include "platform/ui/form.h"
 
 class frmReshLKK : public FormBase<frmReshLKK> {
@@ -87,8 +88,8 @@ class frmReshLKK : public FormBase<frmReshLKK> {
   // ---- Button ----
   CommandButton* cmdOsiguren = nullptr;  // "Данни за осиг. лице"
 
-  // Where the portal pre-check puts its browser; hidden.
-  QWidget* wbSaveZKFLKK = nullptr;
+  // The hidden browser of the portal pre-check.
+  Browser* wbSaveZKFLKK = nullptr;
 
   // ---- Menus ----
   MenuItem* mnuReshenie = nullptr;     // "Решение на ЛКК"

@@ -22,9 +22,10 @@ inline std::function<void()> ShowSaveZKFLKK;
 // record of frmReshenieLKKNullEnd); newNumber receives the record's Number.
 // Status string.
 inline std::function<QString(double mode, int& newNumber)> SaveLKKToDB;
-// Looks a decision up in the ЛКК store by one field (and, when dateField is
-// not empty, by that date as dd.mm.yyyy). annulled receives 1 when the found
-// decision was annulled. Status string: "0" found, "2" not found, "1" + error.
+// Looks a decision up in the ЛКК store by one field and, when dateField is
+// "DateIssued", by that date (ddmmyyyy: the eight date boxes joined).
+// annulled becomes non-zero (-1) when the decision was annulled. Status
+// string: "0" found on that date, "2" not found, "1" + error.
 inline std::function<QString(const QString& field, const QString& value, int& annulled,
                              const QString& dateField, const QString& ddmmyyyy)>
     FindLKKInDB;

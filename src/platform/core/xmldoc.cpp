@@ -36,6 +36,7 @@ constexpr int kMaxAttributes = 8;                     // per element
 constexpr int kMaxDepth = 64;
 
 qint64 g_failSaveAfter = -1;
+int g_failSaveSkips = 0;  // saves that still succeed before the failing one
 int g_syncs = 0;
 thread_local qint64 t_steps = 0;
 
@@ -357,6 +358,10 @@ QString XmlNode::name() const {
   return fromXml(node_->name);
 }
 
+bool XmlNode::nameIs(const char* name) const {
+  return node_ != nullptr && node_->name != nullptr && xmlStrcasecmp(node_->name, BAD_CAST name) == 0;
+}
+
 QString XmlNode::text() const {
   if (node_ == nullptr) return {};
   xmlChar* content = xmlNodeGetContent(node_);
@@ -598,8 +603,11 @@ QString XmlDoc::xml() const {
 
 bool XmlDoc::save(const QString& path) {
   error_.clear();
-  const qint64 failAfter = g_failSaveAfter;
-  g_failSaveAfter = -1;
+  qint64 failAfter = -1;
+  if (g_failSaveAfter >= 0 && g_failSaveSkips-- <= 0) {
+    failAfter = g_failSaveAfter;
+    g_failSaveAfter = -1;
+  }
   const QString shown = shownPath(path);
   // Writing a document without records would replace a store with nothing.
   if (isEmpty()) {
@@ -659,7 +667,10 @@ bool XmlDoc::save(const QString& path) {
   return true;
 }
 
-void XmlSaveSeam::failNextSaveAfter(qint64 bytes) { g_failSaveAfter = bytes; }
+void XmlSaveSeam::failNextSaveAfter(qint64 bytes, int skipSaves) {
+  g_failSaveAfter = bytes;
+  g_failSaveSkips = skipSaves;
+}
 
 int XmlSaveSeam::syncCount() { return g_syncs; }
 

@@ -14,6 +14,8 @@ class XmlNode {
 
   bool isNull() const { return node_ == nullptr; }
   QString name() const;
+  // Whether the node bears this (ASCII) name, letter case ignored; cheaper than name() in a loop.
+  bool nameIs(const char* name) const;
 
   // Text of the node and all below it; setText replaces the content with one
   // text node (so "&" and "<" are stored escaped). Characters that XML cannot
@@ -104,10 +106,11 @@ class XmlDoc {
   QString error_;
 };
 
-// Test seam: the next save writes this many bytes of its temporary file and
-// then fails as if interrupted (negative: never).
+// Test seam: the next save (or, with skipSaves, the one after that many
+// successful saves) writes this many bytes of its temporary file and then
+// fails as if interrupted (negative: never).
 namespace XmlSaveSeam {
-void failNextSaveAfter(qint64 bytes);
+void failNextSaveAfter(qint64 bytes, int skipSaves = 0);
 // Files and folders flushed to the disk by saves so far.
 int syncCount();
 }

@@ -1,0 +1,91 @@
+#include "lkk/store/core/lkkfind.h"
+
+#include "common/core/dates.h"
+#include "common/core/paths.h"
+#include "lkk/store/core/lkkstorefile.h"
+
+namespace {
+
+// Walking one record stops after this many children.
+constexpr int kMostChildrenWalked = 101;
+
+bool sameName(const XmlNode& node, const QString& name) {
+  return node.name().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// Tells what a selected record says about the date and the annulment; a date
+// group too short to read is a damaged record.
+bool inspect(const XmlNode& record, const QString& value, const double date[3], bool useDate, bool& found,
+             int& annulled, QString& error) {
+  const int count = record.childCount();
+  const QString lastName = count > 0 ? record.child(count - 1).name() : QString();
+  for (int i = 0; i < count && i < kMostChildrenWalked; ++i) {
+    const XmlNode child = record.child(i);
+    if (sameName(child, lastName)) break;
+    if (sameName(child, QStringLiteral("DateIssued"))) {
+      if (child.childCount() < 3) {
+        error = QStringLiteral("запис %1 на хранилището на решенията на ЛКК е непълен (дата на издаване).")
+                    .arg(record.firstChild(QStringLiteral("Number")).text());
+        return false;
+      }
+      if (useDate && LeadingNumber(child.child(0).text()) == date[0] &&
+          LeadingNumber(child.child(1).text()) == date[1] && LeadingNumber(child.child(2).text()) == date[2])
+        found = true;
+    } else if (sameName(child, QStringLiteral("Deleted"))) {
+      for (const XmlNode& deleted : child.children())
+        if (sameName(deleted, QStringLiteral("DeletedLKKCertificateNumber")) &&
+            deleted.text().trimmed().compare(value, Qt::CaseInsensitive) == 0)
+          annulled = -1;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+QString FindLKKInDB(const QString& fieldName, const QString& value, int& annulled, const QString& dateField,
+                    const QString& ddmmyyyy) {
+  annulled = 0;
+  // Only the issue date is looked at; with any other date field nothing is found.
+  const bool useDate = dateField.compare(QStringLiteral("DateIssued"), Qt::CaseInsensitive) == 0;
+  const double date[3] = {LeadingNumber(ddmmyyyy.left(2)), LeadingNumber(ddmmyyyy.mid(2, 2)),
+                          LeadingNumber(ddmmyyyy.right(4))};
+  XmlDoc doc;
+  // A damaged store is reported: "not found" would let a decision be taken
+  // for missing (or an annulment for not yet made).
+  if (lkkstore::load(doc) == XmlDoc::Load::Damaged) return QStringLiteral("1") + doc.errorString();
+  bool found = false;
+  QString error;
+  const XmlNode top = doc.root();
+  for (int r = 0, n = top.childCount(); r < n; ++r) {
+    const XmlNode record = top.child(r);
+    bool selected = false;
+    for (const XmlNode& child : record.children())
+      if (sameName(child, fieldName) && child.text().compare(value, Qt::CaseInsensitive) == 0) {
+        selected = true;
+        break;
+      }
+    if (selected && !inspect(record, value, date, useDate, found, annulled, error))
+      return QStringLiteral("1") + error;
+  }
+  return found ? QStringLiteral("0") : QStringLiteral("2");
+}
+
+QString SetLKKExported(double code, int number) {
+  if (code != 2) return QStringLiteral("1Непознат код на отметката за подаване: %1.").arg(code);
+  return lkkstore::locked(QStringLiteral("1"), [&]() -> QString {
+    XmlDoc doc;
+    if (lkkstore::load(doc) == XmlDoc::Load::Damaged) return QStringLiteral("1") + doc.errorString();
+    const XmlNode top = doc.root();
+    for (int r = 0, n = top.childCount(); r < n; ++r) {
+      const XmlNode record = top.child(r);
+      if (LeadingNumber(record.child(0).text()) != number) continue;
+      if (record.childCount() < lkkstore::kExportedPosition + 1)
+        return QStringLiteral("1Запис %1 на хранилището на решенията на ЛКК е непълен.").arg(number);
+      record.child(lkkstore::kExportedPosition).setText(QStringLiteral("2"));
+      if (!doc.save(PathLKKStore())) return QStringLiteral("1") + doc.errorString();
+      return QStringLiteral("0") + record.xml();
+    }
+    return QStringLiteral("1Липсва решение на ЛКК с пореден номер %1 в локалната база.").arg(number);
+  });
+}

@@ -1,0 +1,81 @@
+#include "reports/core/blinfo.h"
+
+#include "common/core/dates.h"
+#include "common/core/paths.h"
+#include "reports/core/blrecord.h"
+
+using namespace BLRecord;
+
+namespace {
+
+QString Dmy(const XmlNode& group, const char* day, const char* month, const char* year) {
+  return Named(group, QLatin1String(day)).text() + QLatin1Char('-') + Named(group, QLatin1String(month)).text() +
+         QLatin1Char('-') + Named(group, QLatin1String(year)).text() + QStringLiteral(" г.");
+}
+
+const QString kBreak = QStringLiteral("\r\n");
+
+}  // namespace
+
+QString BLInfoText(const XmlNode& record) {
+  QString text;
+  for (const XmlNode& c : Visited(record)) {
+    if (SameName(c, "KelvatchType")) {
+      const double type = LeadingNumber(c.text());
+      if (type == 1) text = QStringLiteral("** Продължение");
+      if (type == 0) text = QStringLiteral("** Първичен");
+    } else if (SameName(c, "Insured")) {
+      const XmlNode names = Named(c, QStringLiteral("InsuredNames"));
+      text += kBreak + QStringLiteral("** Имена: ") + Named(names, QStringLiteral("FirstName")).text() +
+              QLatin1Char(' ') + Named(names, QStringLiteral("SurName")).text() + QLatin1Char(' ') +
+              Named(names, QStringLiteral("FamilyName")).text() + QStringLiteral("; ЕГН/ ЛНЧ ") +
+              Named(c, QStringLiteral("EGN")).text();
+    } else if (SameName(c, "SickLeaveStartDate")) {
+      text += kBreak + QStringLiteral("** От ") +
+              Dmy(c, "SickLeaveStartDate_Day", "SickLeaveStartDate_Month", "SickLeaveStartDate_Year");
+    } else if (SameName(c, "SickLeaveEndDate")) {
+      text += QStringLiteral(" до ") + Dmy(c, "SickLeaveEndDate_Day", "SickLeaveEndDate_Month", "SickLeaveEndDate_Year");
+    } else if (SameName(c, "SickLeaveLegalDays")) {
+      text += QStringLiteral("; Брой дни: ") + c.text();
+    } else if (SameName(c, "Diagnosis")) {
+      text += kBreak + QStringLiteral("** Диагноза: ") + Named(c, QStringLiteral("DiagnosisCode")).text() +
+              QStringLiteral(" - ") + Named(c, QStringLiteral("DiagnosisName")).text();
+    } else if (SameName(c, "ReasonOfDisease")) {
+      text += kBreak + QStringLiteral("** Причина: ") + Named(c, QStringLiteral("ReasonOfDiseaseCode")).text() +
+              QStringLiteral(" - ") + Named(c, QStringLiteral("ReasonOfDiseaseName")).text();
+    } else if (SameName(c, "DateIssued")) {
+      text += kBreak + QStringLiteral("** Дата на издаване: ") +
+              Dmy(c, "DateIssuedDay", "DateIssuedMonth", "DateIssuedYear");
+    }
+  }
+  return text;
+}
+
+bool FitsState(const XmlNode& r, const QString& numberUpper, int state, const QString& institution) {
+  const double code = LeadingNumber(At(r, kCodeOperation));
+  if (At(r, kKelvatchNumber).toUpper() == numberUpper) return code == state;
+  return state == 1 && code == 0 && At(r, kDeleted, 0).toUpper() == numberUpper &&
+         At(r, kDeleted, 1).toUpper() == institution.toUpper();
+}
+
+QString GetBLInfoText(const QString& field, const QString& value, int state, const QString& institution,
+                      int& recordNumber, QString& summary) {
+  XmlDoc doc;
+  if (doc.loadStore(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber")) == XmlDoc::Load::Damaged)
+    return QStringLiteral("1") + doc.errorString();
+  const QString wanted = value.toUpper();
+  XmlNode found;
+  for (const XmlNode& r : doc.root().children()) {
+    // The correcting record of a number bears another number of its own.
+    const XmlNode c = Named(r, field);
+    const bool named = !c.isNull() && c.text().toUpper() == wanted;
+    if ((named || state == 1) && FitsState(r, wanted, state, institution)) found = r;
+  }
+  if (found.isNull()) return QStringLiteral("2");
+  bool whole = false;
+  const int number = found.child(kNumber).text().trimmed().toInt(&whole);
+  if (!whole) return QStringLiteral("1Записът има невалиден номер: ") + found.child(kNumber).text();
+  recordNumber = number;
+  summary = BLInfoText(found);
+  return QStringLiteral("0");
+}

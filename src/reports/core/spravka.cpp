@@ -1,0 +1,263 @@
+#include "reports/core/spravka.h"
+
+#include "common/core/dates.h"
+#include "common/core/paths.h"
+#include "reports/core/blcorr.h"
+#include "reports/core/blrecord.h"
+
+using namespace BLRecord;
+
+namespace {
+
+enum class Match { None, Identity, Names };
+
+// The report table's fields by position (the order of SpravkaTable).
+enum Field {
+  F_Num, F_data_izdaden, F_flag_izd_anul, F_KelvNum, F_KelvType, F_Names, F_egn, F_work, F_diagnoza,
+  F_reason, F_rejim, F_data1, F_data2, F_dni, F_amb_list, F_izdal, F_data_zkf, F_zab
+};
+
+QString JoinedDate(const XmlNode& group) {
+  return group.child(2).text() + QLatin1Char('-') + group.child(1).text() + QLatin1Char('-') + group.child(0).text();
+}
+
+QString DayMonthYear(const XmlNode& group) {
+  return group.child(0).text() + QLatin1Char('-') + group.child(1).text() + QLatin1Char('-') + group.child(2).text();
+}
+
+bool Is(const QString& kind, const char* name) { return kind.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+// Whether a record's incapacity period [s, e] is to be dropped for the
+// criterion period [f, t]. The dates are compared as dates: each is first
+// written as "yyyy-mm-dd", so a stored one-digit month or day sorts right.
+// f and t come already written so.
+bool OutsidePeriod(QString s, QString e, const QString& f, const QString& t) {
+  s = AsIsoDate(s);
+  e = AsIsoDate(e);
+  return (e >= t || e <= f) && (s >= t || s <= f) && (f >= e || f <= s) && (t >= e || t <= s) && s != f && s != t &&
+         e != f && e != t && (e <= t || s >= f);
+}
+
+class Builder {
+ public:
+  Builder(const QString& kind, const QString& v1, const QString& v2, const QString& v3, const QString& institution)
+      : kind_(kind),
+        kindName_(kind.toUtf8()),
+        v1_(v1),
+        v2_(v2),
+        v3_(v3),
+        institution_(institution),
+        from_(AsIsoDate(v1)),
+        to_(AsIsoDate(v2)) {}
+
+  Spravka run(const QList<XmlNode>& records) {
+    Spravka out;
+    out.table = SpravkaTable();
+    table_ = &out.table;
+    bool anyPassed = false;
+    for (const XmlNode& r : records) {
+      QString start;
+      if (!passes(r, start)) continue;
+      anyPassed = true;
+      fillRow(r, start);
+    }
+    // One reading of the store answers every number.
+    const BLCorrIndex corrections(records, institution_);
+    const int listed = table_->rowCount();
+    for (int i = 0; i < listed; ++i) {
+      QString saveDate, egn;
+      if (!corrections.find(table_->value(i, QStringLiteral("KelvNum")), saveDate, egn)) continue;
+      const int row = table_->addRow();
+      table_->set(row, QStringLiteral("KelvNum"), table_->value(i, QStringLiteral("KelvNum")));
+      table_->set(row, QStringLiteral("flag_izd_anul"), QStringLiteral("анулиран"));
+      table_->set(row, QStringLiteral("egn"), egn);
+      table_->set(row, QStringLiteral("data_izdaden"), saveDate);
+    }
+    out.criterion = criterion();
+    out.status = anyPassed ? QStringLiteral("0") : QStringLiteral("2");
+    return out;
+  }
+
+ private:
+  bool passes(const XmlNode& r, QString& start) {
+    for (const XmlNode& c : r.children()) {
+      if (!c.nameIs(kindName_.constData())) continue;
+      if (Is(kind_, "DateIssued")) {
+        const QString s = AsIsoDate(JoinedDate(c));
+        return from_ <= s && s <= to_;
+      }
+      if (Is(kind_, "Insured")) {
+        if (c.child(1).text() == v1_) {
+          match_ = Match::Identity;
+          return true;
+        }
+        const XmlNode names = c.child(0);
+        if ((!v1_.trimmed().isEmpty() && v1_ == names.child(0).text()) ||
+            (!v2_.trimmed().isEmpty() && v2_ == names.child(1).text()) ||
+            (!v3_.trimmed().isEmpty() && v3_ == names.child(2).text())) {
+          match_ = Match::Names;
+          return true;
+        }
+        return false;
+      }
+      if (Is(kind_, "KelvatchNumber")) return c.text().compare(v1_, Qt::CaseInsensitive) == 0;
+      if (Is(kind_, "SickLeaveStartDate")) {
+        start = JoinedDate(c);
+        return true;
+      }
+      return false;
+    }
+    return false;
+  }
+
+  void set(int row, Field field, const QString& value) { table_->setAt(row, field, value); }
+
+  void fillRow(const XmlNode& r, const QString& start) {
+    const int row = table_->addRow();
+    set(row, F_Num, r.child(0).text());
+    int code = 0;
+    QString doctor, lkk;
+    for (const XmlNode& c : Visited(r)) {
+      if (SameName(c, "CodeOperation")) {
+        code = int(LeadingNumber(c.text()));
+      } else if (SameName(c, "KelvatchNumber")) {
+        set(row, F_KelvNum, c.text());
+      } else if (SameName(c, "KelvatchType")) {
+        set(row, F_KelvType, QString(QLatin1String("")));
+        if (code == 0) {
+          const double type = LeadingNumber(c.text());
+          if (type == 0) set(row, F_KelvType, QStringLiteral("първичен"));
+          if (type == 1) set(row, F_KelvType, QStringLiteral("продължение"));
+        }
+      } else if (SameName(c, "NumberOfMedicalExam")) {
+        set(row, F_amb_list, c.text());
+      } else if (SameName(c, "KelvIssuedBy")) {
+        for (const XmlNode& g : c.children()) {
+          if (SameName(g, "MedicalInstitutionRegistrationNumber") && g.text() != institution_) {
+            table_->removeRow(row);  // another institution's sick leave
+            return;
+          }
+          if (SameName(g, "DoctorNames"))
+            doctor = Named(g, QStringLiteral("FirstNameDoctor")).text() + QLatin1Char(' ') +
+                     Named(g, QStringLiteral("FamilyNameDoctor")).text();
+          if (SameName(g, "LKKTypeText")) lkk = g.text();
+        }
+      } else if (SameName(c, "IssuedBy")) {
+        set(row, F_izdal, QString(QLatin1String("")));
+        const double by = LeadingNumber(c.child(0).text());
+        if (by == 1) set(row, F_izdal, QStringLiteral("Лекар: ") + doctor);
+        if (by == 2) set(row, F_izdal, QStringLiteral("ЛКК: ") + lkk);
+      } else if (SameName(c, "Insured")) {
+        for (const XmlNode& g : c.children()) {
+          if (SameName(g, "InsuredNames")) {
+            QString names;
+            for (const XmlNode& n : g.children()) {
+              if (SameName(n, "FirstName")) names = QStringLiteral("Имена: ") + n.text();
+              if (SameName(n, "SurName") || SameName(n, "FamilyName")) names += QLatin1Char(' ') + n.text();
+            }
+            set(row, F_Names, names);
+          } else if (SameName(g, "EGN")) {
+            set(row, F_egn, g.text());
+          }
+        }
+      } else if (SameName(c, "Insurer")) {
+        const XmlNode name = Named(c, QStringLiteral("InsurerName"));
+        if (!name.isNull()) set(row, F_work, name.text().trimmed());
+      } else if (SameName(c, "SickLeaveStartDate")) {
+        set(row, F_data1, DayMonthYear(c));
+      } else if (SameName(c, "SickLeaveEndDate")) {
+        if (kind_ == QLatin1String("SickLeaveStartDate") && OutsidePeriod(start, JoinedDate(c), from_, to_)) {
+          table_->removeRow(row);
+          return;
+        }
+        set(row, F_data2, DayMonthYear(c));
+      } else if (SameName(c, "SickLeaveLegalDays")) {
+        set(row, F_dni, c.text());
+      } else if (SameName(c, "Diagnosis")) {
+        set(row, F_diagnoza, Named(c, QStringLiteral("DiagnosisCode")).text() + QLatin1Char('-') +
+                                 Named(c, QStringLiteral("DiagnosisName")).text());
+      } else if (SameName(c, "ReasonOfDisease")) {
+        set(row, F_reason, Named(c, QStringLiteral("ReasonOfDiseaseCode")).text() + QLatin1Char('-') +
+                               Named(c, QStringLiteral("ReasonOfDiseaseName")).text());
+      } else if (SameName(c, "RegimenDaysSubTypes")) {
+        set(row, F_rejim, RegimeNames(c.text()));
+      } else if (SameName(c, "DateIssued")) {
+        set(row, F_data_izdaden, DayMonthYear(c));
+        set(row, F_flag_izd_anul, code == 0 ? QStringLiteral("издаден") : code == 1 ? QStringLiteral("анулиран") : QString(QLatin1String("")));
+      } else if (SameName(c, "Exported")) {
+        if (c.text() == QLatin1String("2")) set(row, F_data_zkf, QStringLiteral("online "));
+      }
+    }
+  }
+
+  QString criterion() const {
+    const QString tail = QStringLiteral("; Рег. № на ЛЗ:") + institution_;
+    if (Is(kind_, "DateIssued"))
+      return QStringLiteral("Критерий: дата на издаване/ анулиране на БЛ през периода от ") + v1_ +
+             QStringLiteral(" до ") + v2_ + tail;
+    if (Is(kind_, "Insured")) {
+      if (match_ == Match::Identity) return QStringLiteral("Критерий: ЕГН/ ЛНЧ на лицето: ") + v1_ + tail;
+      if (match_ == Match::Names)
+        return QStringLiteral("Критерий: Имена на лицето: ") + v1_ + QLatin1Char(' ') + v2_ + QLatin1Char(' ') + v3_ +
+               tail;
+      return QString();
+    }
+    if (Is(kind_, "KelvatchNumber")) return QStringLiteral("Критерий: № на болничен лист: ") + v1_ + tail;
+    if (Is(kind_, "SickLeaveStartDate"))
+      return QStringLiteral("Критерий: период на неработоспособността от ") + v1_ + QStringLiteral(" до ") + v2_ +
+             tail;
+    return QString();
+  }
+
+  QString kind_;
+  QByteArray kindName_;
+  QString v1_, v2_, v3_, institution_;
+  QString from_, to_;  // the period's ends written as dates
+  RecordTable* table_ = nullptr;
+  Match match_ = Match::None;
+};
+
+}  // namespace
+
+RecordTable SpravkaTable() {
+  static const struct {
+    const char* name;
+    int size;
+  } kFields[] = {{"Num", 10},     {"data_izdaden", 10}, {"flag_izd_anul", 10}, {"KelvNum", 12}, {"KelvType", 12},
+                 {"Names", 90},   {"egn", 10},          {"work", 130},         {"diagnoza", 500}, {"reason", 100},
+                 {"rejim", 100},  {"data1", 10},        {"data2", 10},         {"dni", 3},       {"amb_list", 10},
+                 {"izdal", 100},  {"data_zkf", 10},     {"zab", 1}};
+  RecordTable t;
+  for (const auto& f : kFields) t.addField(QLatin1String(f.name), f.size);
+  return t;
+}
+
+QString RegimeNames(const QString& stored) {
+  static const char* const kNames[7] = {
+      "Болничен",           "Домашен-на легло",   "Домашен-стаен", "Домашен-амбулаторен", "Санаторно-курортен",
+      "Свободен-без право да напуска нас. място", "Свободен-с право да напуска нас. място в границите на РБ"};
+  // Digit by digit, so that a name never has its own characters replaced again.
+  QString out;
+  for (QChar ch : stored) {
+    const int n = ch.digitValue();
+    out += (n >= 1 && n <= 7) ? QString::fromUtf8(kNames[n - 1]) : QString(ch);
+  }
+  return out;
+}
+
+Spravka BuildSpravka(const XmlDoc& store, const QString& kind, const QString& value1, const QString& value2,
+                     const QString& value3, const QString& institution) {
+  return Builder(kind, value1, value2, value3, institution).run(store.root().children());
+}
+
+Spravka BuildSpravka(const QString& kind, const QString& value1, const QString& value2, const QString& value3,
+                     const QString& institution) {
+  XmlDoc store;
+  if (store.loadStore(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber")) == XmlDoc::Load::Damaged) {
+    Spravka failed;
+    failed.table = SpravkaTable();
+    failed.status = QStringLiteral("1") + store.errorString() + QStringLiteral("\r\n 1");
+    return failed;
+  }
+  return BuildSpravka(store, kind, value1, value2, value3, institution);
+}

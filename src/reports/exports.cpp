@@ -1,0 +1,41 @@
+#include "reports/exports.h"
+
+#include <QDir>
+
+#include "common/core/shared.h"
+#include "platform/core/clock.h"
+#include "platform/core/msgbox.h"
+#include "reports/core/exportfile.h"
+
+namespace {
+
+void Report(const ExportResult& r, const QString& what, const QString& failure) {
+  switch (r.outcome) {
+    case ExportResult::Written:
+      MsgBox(QStringLiteral("Екоспортирани са ") + QString::number(r.count) + what +
+                 QDir::toNativeSeparators(r.path),
+             vbOKOnly);
+      break;
+    case ExportResult::Nothing: MsgBox(QStringLiteral("Липсват данни за експорт!"), vbOKOnly); break;
+    case ExportResult::Failed:
+      MsgBox(failure + (r.error.isEmpty() ? QString() : QStringLiteral("\r\n") + r.error), vbOKOnly);
+      break;
+  }
+}
+
+}  // namespace
+
+void ExportBL() {
+  Report(ExportBLRecords(ClientMedInsRegNumber, Clock::now()), QStringLiteral(" БЛ във файл "),
+         QStringLiteral("Възникна грешка. Данните не са експортирани."));
+}
+
+void ExportLKK() {
+  Report(ExportLKKRecords(ClientMedInsRegNumber, Clock::now()), QStringLiteral(" Тамбри във файл "),
+         QStringLiteral("Възникна грешка. Данните не са експортирани."));
+}
+
+void ExportBL2(const QString& number, int recordNumber, int state) {
+  Report(ExportBLRecordAgain(number, recordNumber, state, ClientMedInsRegNumber, Clock::now()),
+         QStringLiteral(" БЛ във файл "), QStringLiteral("Възникна грешка. Данните не са експортирани 2."));
+}

@@ -1,0 +1,120 @@
+// The ЛКК store's finder and its submitted mark.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "lkk/store/core/lkkfind.h"
+#include "lkk/store/core/lkkrecord.h"
+#include "samples.h"
+#include "support/fixture.h"
+
+namespace {
+
+const QString kStore = QStringLiteral("Yovra/DB/eLKK_DB.xml");
+
+LKKRecord decision(const QString& number, const LKKDateParts& date) {
+  LKKRecord r = sampleDecision();
+  r.certificateNumber = number;
+  r.issued = date;
+  return r;
+}
+
+LKKRecord annulmentOf(const QString& number, const LKKDateParts& date) {
+  LKKRecord r = sampleAnnulment();
+  r.certificateNumber = r.deletedNumber = number;
+  r.issued = r.deletedDate = date;
+  return r;
+}
+
+class LKKFinderTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    int n = 0;
+    for (const LKKRecord& r : {decision("15", {"03", "04", "2014"}), annulmentOf("15", {"03", "04", "2014"}),
+                               decision("20", {"05", "05", "2020"}), decision("31", {"7", "04", "2024"}),
+                               decision("32", {"07", "04", "24"}), decision("AB-9", {"01", "02", "2020"}),
+                               annulmentOf("AB-9", {"01", "02", "2020"})})
+      ASSERT_EQ(AppendLKKRecord(r, n), "0");
+  }
+};
+
+TEST_F(LKKFinderTest, FindsByNumberAndIssueDate) {
+  struct Case {
+    const char* field;
+    const char* value;
+    const char* dateField;
+    const char* date;
+    const char* result;
+    int annulled;
+  };
+  const Case cases[] = {
+      {"LKKCertificateNumber", "15", "DateIssued", "03042014", "0", -1},  // met with its annulment
+      {"LKKCertificateNumber", "15", "DateIssued", "04042014", "2", -1},  // annulled whatever the date
+      {"LKKCertificateNumber", "20", "DateIssued", "05052020", "0", 0},
+      {"LKKCertificateNumber", "20", "DateIssued", "06052020", "2", 0},
+      {"LKKCertificateNumber", "31", "DateIssued", "07042024", "0", 0},  // stored day 7 is typed 07
+      {"LKKCertificateNumber", "32", "DateIssued", "07042024", "2", 0},  // stored year 24 is not 2024
+      {"LKKCertificateNumber", "ab-9", "DateIssued", "01022020", "0", -1},  // letter case ignored
+      {"lkkcertificatenumber", "20", "dateissued", "05052020", "0", 0},  // names too
+      {"LKKCertificateNumber", "20", "DateSitting", "05052020", "2", 0},  // only the issue date counts
+      {"LKKCertificateNumber", "99", "DateIssued", "05052020", "2", 0},
+      {"LKKCertificateNumber", " 20", "DateIssued", "05052020", "2", 0},  // the value is not trimmed
+      // A group is its leaves joined: the annulment record's Deleted group.
+      {"Deleted", "1503042014" "0101222222" "Техническа грешка", "DateIssued", "03042014", "0", 0},
+  };
+  for (const Case& c : cases) {
+    int annulled = 5;
+    EXPECT_EQ(FindLKKInDB(c.field, QString::fromUtf8(c.value), annulled, c.dateField, c.date), c.result)
+        << c.field << "=" << c.value << " " << c.date;
+    EXPECT_EQ(annulled, c.annulled) << c.field << "=" << c.value << " " << c.date;
+  }
+}
+
+TEST_F(LKKFinderTest, MarksOneRecordSubmitted) {
+  // A Number stored as 05 is the record 5.
+  QByteArray bytes = readFile(kStore).replace("<Number>5</Number>", "<Number>05</Number>");
+  writeFile(kStore, bytes);
+  const QString result = SetLKKExported(2, 5);
+  ASSERT_TRUE(result.startsWith("0<RowNumber><Number>05</Number>")) << result.toStdString();
+  EXPECT_TRUE(result.endsWith("<Exported>2</Exported><DateExport><DateExportDay/><DateExportMonth/>"
+                              "<DateExportYear/></DateExport><Source>Yovra_WIN_ZKFS</Source></RowNumber>"))
+      << result.toStdString();
+  // Only that leaf changed in the file.
+  const QByteArray after = readFile(kStore);
+  const int at = bytes.indexOf("<Number>05</Number>");
+  EXPECT_EQ(after.left(at), bytes.left(at));
+  const int exported = bytes.indexOf("<Exported>0</Exported>", at);
+  EXPECT_EQ(after.mid(exported, 22), "<Exported>2</Exported>");
+  EXPECT_EQ(after.mid(exported + 22), bytes.mid(exported + 22));
+}
+
+TEST_F(LKKFinderTest, AMarkThatFindsNothingSavesNothing) {
+  const QByteArray before = readFile(kStore);
+  EXPECT_TRUE(SetLKKExported(2, 99).startsWith("1"));
+  EXPECT_TRUE(SetLKKExported(1, 3).startsWith("1"));  // only code 2 marks
+  EXPECT_EQ(readFile(kStore), before);
+}
+
+class LKKStoreMissingOrDamagedTest : public AppTest {};
+
+TEST_F(LKKStoreMissingOrDamagedTest, IsReportedAndNeverWritten) {
+  int annulled = 5;
+  // No store yet: nothing is found, nothing can be marked, no file appears.
+  EXPECT_EQ(FindLKKInDB("LKKCertificateNumber", "15", annulled, "DateIssued", "03042014"), "2");
+  EXPECT_EQ(annulled, 0);
+  EXPECT_TRUE(SetLKKExported(2, 1).startsWith("1"));
+  EXPECT_FALSE(QFile::exists(appPath() + "/" + kStore));
+
+  for (const QString& fixture : {QStringLiteral("xml/truncated.xml"), QStringLiteral("registration/users.xml"),
+                                 QStringLiteral("lkk/short_record.xml")}) {
+    copyFixture(fixture, kStore);
+    const QByteArray before = readFile(kStore);
+    const QString found = FindLKKInDB("LKKCertificateNumber", "15", annulled, "DateIssued", "03042014");
+    EXPECT_TRUE(found.startsWith("1") && found.size() > 1) << fixture.toStdString() << ": " << found.toStdString();
+    EXPECT_TRUE(SetLKKExported(2, 1).startsWith("1")) << fixture.toStdString();
+    EXPECT_EQ(readFile(kStore), before) << fixture.toStdString();
+  }
+}
+
+}  // namespace

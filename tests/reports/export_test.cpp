@@ -1,0 +1,142 @@
+// The bulk exports of sick leaves and ЛКК decisions: the files against golden
+// files, the selection, the store marks, and failures that leave nothing behind.
+#include <gtest/gtest.h>
+
+#include "platform/core/clock.h"
+#include "platform/core/msgbox.h"
+#include "reports/exports.h"
+#include "reportstest.h"
+
+namespace {
+
+class ExportTest : public ReportsTest {};
+
+const QString kFile = QStringLiteral("Yovra_Exported_16-03-2026 10_00_00.xml");
+
+TEST_F(ExportTest, SickLeavesOfTheInstitutionGoIntoOneFileAsTheGoldenFile) {
+  ExportBL();
+  // Records 1 (Latin E), 3 (Cyrillic Е, empty Exported) and 12 (an annulment):
+  // not 2 (online), 5 (series P), 7 (another institution) or 9 (exported).
+  const QString file = path(QStringLiteral("Yovra/Export/") + kFile);
+  EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Екоспортирани са 3 БЛ във файл ") + file});
+  EXPECT_EQ(canonical(file), canonical(testDataPath(QStringLiteral("reports/golden_Yovra_Exported.xml"))));
+  EXPECT_EQ(filesIn(QStringLiteral("Yovra/Export")), QStringList{kFile});  // no temporary file is left
+}
+
+TEST_F(ExportTest, TheStoreMarksExactlyTheExportedRecords) {
+  XmlDoc before;
+  ASSERT_EQ(before.load(path(kStore)), XmlDoc::Load::Ok);
+  ExportBL();
+  XmlDoc after;
+  ASSERT_EQ(after.load(path(kStore)), XmlDoc::Load::Ok);
+  ASSERT_EQ(after.root().childCount(), before.root().childCount());
+  for (const char* n : {"1", "3", "12"}) {
+    const XmlNode r = record(after, QLatin1String(n));
+    EXPECT_EQ(r.child(34).text(), QStringLiteral("1")) << n;
+    EXPECT_EQ(r.child(35).xml(),
+              QStringLiteral("<DateExport><DateExportDay>16</DateExportDay><DateExportMonth>3</DateExportMonth>"
+                             "<DateExportYear>2026</DateExportYear></DateExport>"))
+        << n;
+    // Everything else of the record, its Number and print marks included, is as it was.
+    XmlNode expected = record(before, QLatin1String(n));
+    expected.child(34).setText(QStringLiteral("1"));
+    expected.child(35).child(0).setText(QStringLiteral("16"));
+    expected.child(35).child(1).setText(QStringLiteral("3"));
+    expected.child(35).child(2).setText(QStringLiteral("2026"));
+    EXPECT_EQ(r.xml(), expected.xml()) << n;
+  }
+  for (const char* n : {"2", "5", "7", "9"})
+    EXPECT_EQ(record(after, QLatin1String(n)).xml(), record(before, QLatin1String(n)).xml()) << n;
+}
+
+TEST_F(ExportTest, ASecondExportFindsNothingAndWritesNoFile) {
+  ExportBL();
+  Clock::advance(1000);
+  MsgBoxSeam::clearShown();
+  const QByteArray store = readFile(kStore);
+  ExportBL();
+  EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Липсват данни за експорт!")});
+  EXPECT_EQ(filesIn(QStringLiteral("Yovra/Export")), QStringList{kFile});
+  EXPECT_EQ(readFile(kStore), store);
+}
+
+TEST_F(ExportTest, AnEmptyOrMissingStoreHasNothingToExport) {
+  QFile::remove(path(kStore));
+  ExportBL();
+  EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Липсват данни за експорт!")});
+  EXPECT_TRUE(filesIn(QStringLiteral("Yovra/Export")).isEmpty());
+  EXPECT_FALSE(QFile::exists(path(kStore)));  // not created either
+}
+
+// Each way an export can fail leaves neither a file nor a mark.
+struct Failure {
+  const char* name;
+  int skipSaves;  // -1: no save fails; 0 the export file's save; 1 the store's save
+  bool fileExists;
+  bool damagedStore;
+};
+
+class ExportFailureTest : public ExportTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(ExportFailureTest, LeavesNoFileAndNoMarks) {
+  const Failure& f = GetParam();
+  if (f.damagedStore) writeFile(kStore, "<?xml version=\"1.0\"?><root><RowNumber><Number>1</Num");
+  if (f.fileExists) writeFile(QStringLiteral("Yovra/Export/") + kFile, "an earlier export");
+  if (f.skipSaves >= 0) XmlSaveSeam::failNextSaveAfter(10, f.skipSaves);
+  const QByteArray store = readFile(kStore);
+
+  ExportBL();
+  XmlSaveSeam::failNextSaveAfter(-1);
+
+  const QStringList shown = MsgBoxSeam::texts();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Възникна грешка. Данните не са експортирани.\r\n"))) << shown[0].toStdString();
+  EXPECT_EQ(readFile(kStore), store);
+  if (f.fileExists) {
+    EXPECT_EQ(filesIn(QStringLiteral("Yovra/Export")), QStringList{kFile});
+    EXPECT_EQ(readFile(QStringLiteral("Yovra/Export/") + kFile), QByteArray("an earlier export"));
+  } else {
+    EXPECT_TRUE(filesIn(QStringLiteral("Yovra/Export")).isEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ExportFailureTest,
+                         ::testing::Values(Failure{"ExportFileCannotBeWritten", 0, false, false},
+                                           Failure{"StoreCannotBeWritten", 1, false, false},
+                                           Failure{"FileOfThatSecondExists", -1, true, false},
+                                           Failure{"StoreCannotBeRead", -1, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExportTest, TwoExportsInTheSameSecond) {
+  ExportBL();
+  const QByteArray first = readFile(QStringLiteral("Yovra/Export/") + kFile);
+  // New sick leaves to export, within the same second.
+  copyFixture(QStringLiteral("reports/Yovra_DB.xml"), QLatin1String(kStore));
+  const QByteArray store = readFile(kStore);
+  MsgBoxSeam::clearShown();
+  ExportBL();
+  ASSERT_EQ(MsgBoxSeam::texts().size(), 1);
+  EXPECT_TRUE(MsgBoxSeam::texts()[0].startsWith(QStringLiteral("Възникна грешка. Данните не са експортирани.")));
+  EXPECT_EQ(readFile(QStringLiteral("Yovra/Export/") + kFile), first);
+  EXPECT_EQ(readFile(kStore), store);  // still unexported: the next export takes them
+  Clock::advance(1000);
+  MsgBoxSeam::clearShown();
+  ExportBL();
+  EXPECT_TRUE(MsgBoxSeam::texts()[0].startsWith(QStringLiteral("Екоспортирани са 3 БЛ във файл ")));
+  EXPECT_EQ(filesIn(QStringLiteral("Yovra/Export")).size(), 2);
+}
+
+TEST_F(ExportTest, LKKDecisionsOfTheInstitutionGoIntoOneFileAsTheGoldenFile) {
+  ExportLKK();
+  const QString file = path(QStringLiteral("Yovra/Export/eLKK_Exported_16-03-2026 10_00_00.xml"));
+  EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Екоспортирани са 2 Тамбри във файл ") + file});
+  EXPECT_EQ(canonical(file), canonical(testDataPath(QStringLiteral("reports/golden_eLKK_Exported.xml"))));
+  XmlDoc after;
+  ASSERT_EQ(after.load(path(kLKKStore)), XmlDoc::Load::Ok);
+  const QStringList exported = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(after.root().child(i).child(37).text(), exported[i]) << i;
+  EXPECT_EQ(after.root().child(3).child(38).child(2).text(), QStringLiteral("2026"));
+  EXPECT_EQ(after.root().child(2).child(38).child(2).text(), QString());
+}
+
+}  // namespace
