@@ -15,6 +15,7 @@
 #include "platform/core/msgbox.h"
 #include "platform/core/storelock.h"
 #include "sickleave/forms/frmBList2014Osiguren.h"
+#include "reports/core/blcorr.h"
 #include "sickleave/store/blstore.h"
 #include "sickleave/store/core/blrecord.h"
 #include "storefixture.h"
@@ -156,7 +157,8 @@ std::vector<Damaged> damagedCases() {
                        }
                        return false;
                      }});
-    cases.push_back({fixture, "FindBLCorr", [] {
+    if (!shortRecord)  // the reports' look-up passes over a record too short to be a correction
+      cases.push_back({fixture, "FindBLCorr", [] {
                        QString date, egn;
                        FindBLCorr(QStringLiteral("E20260000001"), QStringLiteral("2201111001"), date, egn);
                        const QStringList shown = MsgBoxSeam::texts();

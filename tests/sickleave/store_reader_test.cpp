@@ -8,6 +8,7 @@
 #include "common/core/shared.h"
 #include "platform/core/msgbox.h"
 #include "sickleave/forms/frmBList2014Osiguren.h"
+#include "reports/core/blcorr.h"
 #include "sickleave/store/blstore.h"
 #include "storefixture.h"
 

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "common/core/paths.h"
-#include "platform/core/msgbox.h"
 #include "platform/core/xmldoc.h"
 #include "sickleave/store/core/blrecord.h"
 #include "sickleave/store/core/blstorefile.h"
@@ -121,26 +120,4 @@ QString CheckBLNull(const QString& number, int& found, const QString& egnWithKin
     break;
   }
   return QStringLiteral("0");
-}
-
-QString FindBLCorr(const QString& number, const QString& institution, QString& saveDate, QString& egn) {
-  QString result = QStringLiteral("0");
-  try {
-    XmlDoc doc;
-    if (!LoadForReading(doc, PathBLStore(), QStringLiteral("RowNumber"))) return result;
-    const QString key = NumberKey(number);
-    for (const XmlNode& rec : doc.root().children()) {
-      const QString replaced = ChildAt(rec, {27, 0}).text();
-      if (replaced.isEmpty() || NumberKey(replaced) != key) continue;
-      if (ChildAt(rec, {7, 2}).text() != institution || ChildAt(rec, {27, 1}).text() != institution) continue;
-      if (ChildAt(rec, {2}).text() != QLatin1String("0")) continue;
-      result = QStringLiteral("1");
-      egn = ChildAt(rec, {8, 1}).text();
-      saveDate = ChildAt(rec, {28}).text();
-      return QStringLiteral("2");
-    }
-  } catch (const std::exception& e) {
-    MsgBox(QStringLiteral("Възникна грешка: ") + QString::fromUtf8(e.what()), vbOKOnly);
-  }
-  return result;
 }

@@ -34,9 +34,3 @@ QString FindRecords(const QString& path, const QString& field, const QString& va
 // Returns "0". A store that cannot be read or a record too short to read throws
 // std::runtime_error: a wrong "no" would let the number be replaced twice.
 QString CheckBLNull(const QString& number, int& found, const QString& egnWithKind);
-
-// The correction record an institution wrote for its own sick leave with this
-// number: "2" found (saveDate and egn set), "0" none; a failure is shown as
-// "Възникна грешка: " and its reason, and the result held then is returned
-// ("1" when it struck while the found record was read).
-QString FindBLCorr(const QString& number, const QString& institution, QString& saveDate, QString& egn);
