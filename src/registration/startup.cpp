@@ -8,9 +8,11 @@
 #include "reports/reportsinstall.h"
 #include "sickleave/control/checkbl.h"
 #include "sickleave/forms/menuinstall.h"
+#include "sickleave/store/blstore.h"
 
 void StartProgram() {
   InstallSickLeaveMenuHooks();
+  InstallBLStoreHooks();
   InstallFormalControl();
   InstallLKKMenuHooks();
   InstallLKKStoreHooks();

@@ -1,0 +1,258 @@
+// The stores on a full sick-leave store (32,767 records) and a person store of
+// 20,000 people: each routine beside one raw libxml2 parse (+ save) of the
+// same file. Run through scripts/bench.sh, one benchmark per process, so that
+// the peak memory of each is its own.
+//
+//   yovra_bench --generate DIR       writes the stores into DIR
+//   YOVRA_BENCH_DIR=DIR yovra_bench  runs the benchmarks on them
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "common/core/shared.h"
+#include "platform/core/apppath.h"
+#include "platform/core/msgbox.h"
+#include "sickleave/forms/frmBList2014Osiguren.h"
+#include "sickleave/forms/frmTarvelist2014.h"
+#include "sickleave/store/blstore.h"
+#include "storegen.h"
+
+namespace {
+
+constexpr int kFull = 32767, kPersons = 20000;
+
+QString g_dir;  // the generated stores: full/ (32,767 records), save/ (32,766), work/ (the one changed)
+
+QString Full(const QString& file) { return g_dir + "/full/Yovra/DB/" + file; }
+QString Work(const QString& file) { return g_dir + "/work/Yovra/DB/" + file; }
+const QString kBL = QStringLiteral("Yovra_DB.xml");
+const QString kPersonsFile = QStringLiteral("Yovra_Person_DB.xml");
+
+// A fresh copy of a store where the routines work on it.
+void Restore(const QString& from, const QString& file) {
+  QFile::remove(Work(file));
+  QFile::copy(from, Work(file));
+}
+
+long ResidentKB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long PeakKB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+// The memory the benchmark took above what the process held when it began.
+void Report(benchmark::State& state, long startKB) {
+  state.counters["delta_MB"] = double(PeakKB() - startKB) / 1024.0;
+  state.counters["peak_MB"] = double(PeakKB()) / 1024.0;
+}
+
+// The sick leave the writer stores: typed as in the entry form.
+void FillForms() {
+  ClientMedInsRegNumber = QStringLiteral("2201111001");
+  BLMode = 1;
+  frmTarvelist2014& f = frmTarvelist2014::instance();
+  const QString egn = QStringLiteral("8505104567");
+  for (int i = 0; i < 10; ++i) f.txtEGN[i]->setText(egn.mid(i, 1));
+  f.chkEGN->setValue(1);
+  f.chkM->setValue(1);
+  f.txtDiagMKBtxt->setText(QStringLiteral("Остър назофарингит (хрема)"));
+  f.chkSickMode[3]->setValue(1);
+  frmBList2014Osiguren& d = frmBList2014Osiguren::instance();
+  d.txtEGNIme1->setText(QStringLiteral("Петър"));
+  d.txtEGNIme3->setText(QStringLiteral("Петров"));
+  d.txtFirmName->setText(QStringLiteral("„Завод“ ООД"));
+}
+
+// ---------------------------------------------------------------- raw libxml2
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// One raw parse of a file, and with save its save over the same path.
+void Raw(const QByteArray& path, bool save) {
+  xmlDocPtr doc = xmlReadFile(path.constData(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET);
+  if (save) xmlSaveFileEnc(path.constData(), doc, "windows-1251");
+  xmlFreeDoc(doc);
+}
+
+void RawAlone(benchmark::State& state, const QString& file, bool save) {
+  Restore(Full(file), file);
+  const QByteArray path = QFile::encodeName(Work(file));
+  const long start = ResidentKB();
+  for (auto _ : state) Raw(path, save);
+  Report(state, start);
+}
+
+void BM_RawParseSave_BL(benchmark::State& s) { RawAlone(s, kBL, true); }
+void BM_RawParse_BL(benchmark::State& s) { RawAlone(s, kBL, false); }
+void BM_RawParseSave_Persons(benchmark::State& s) { RawAlone(s, kPersonsFile, true); }
+void BM_RawParse_Persons(benchmark::State& s) { RawAlone(s, kPersonsFile, false); }
+
+// ---------------------------------------------------------------- the routines
+
+// A routine beside its raw counterpart, taken in turns in the same process so
+// that both meet the same load of the machine: ratio is the routine's time
+// over the raw time. The memory is the routine's own: its peak is taken after
+// its first run, before any raw parse.
+template <class F>
+void BesideRaw(benchmark::State& state, const QString& from, const QString& file, bool changes, F routine) {
+  FillForms();
+  Restore(from, file);
+  const QByteArray rawPath = QFile::encodeName(Work(file) + QStringLiteral(".raw"));
+  QFile::remove(Work(file) + QStringLiteral(".raw"));
+  QFile::copy(from, Work(file) + QStringLiteral(".raw"));
+  const long start = ResidentKB();
+  double routineTotal = 0, rawTotal = 0;
+  bool first = true, rawBefore = false;
+  for (auto _ : state) {
+    if (changes) Restore(from, file);
+    // The one of the two that runs first after a free of the other's document
+    // meets a different heap: the order changes from run to run.
+    const auto raw = [&] {
+      const Clock::time_point t1 = Clock::now();
+      Raw(rawPath, changes);
+      rawTotal += Seconds(t1);
+    };
+    if (rawBefore) raw();
+    const Clock::time_point t0 = Clock::now();
+    const QString result = routine();
+    const double took = Seconds(t0);
+    state.SetIterationTime(took);
+    routineTotal += took;
+    if (result.startsWith(QLatin1Char('1'))) state.SkipWithError(result.toUtf8().constData());
+    if (first) Report(state, start);
+    first = false;
+    if (!rawBefore) raw();
+    rawBefore = !rawBefore;
+  }
+  state.counters["raw_ms"] = rawTotal * 1000.0 / double(state.iterations());
+  state.counters["ratio"] = routineTotal / rawTotal;
+}
+
+template <class F>
+void Changing(benchmark::State& state, const QString& from, const QString& file, F routine) {
+  BesideRaw(state, from, file, true, routine);
+}
+
+template <class F>
+void Reading(benchmark::State& state, const QString& file, F routine) {
+  Restore(Full(kBL), kBL);
+  Restore(Full(kPersonsFile), kPersonsFile);
+  BesideRaw(state, Full(file), file, false, routine);
+}
+
+void BM_SaveBLToDB(benchmark::State& s) {
+  // The full store less its last record: one more record still has a number.
+  Changing(s, g_dir + "/save/Yovra/DB/" + kBL, kBL, [] {
+    int n = 0;
+    return SaveBLToDB(1, n);
+  });
+}
+void BM_SetBLExported(benchmark::State& s) {
+  Changing(s, Full(kBL), kBL, [] { return SetBLExported(2, kFull); });
+}
+void BM_SetBLPrinted(benchmark::State& s) {
+  Changing(s, Full(kBL), kBL, [] { return SetBLPrinted(kFull); });
+}
+void BM_SaveOsigurenDB(benchmark::State& s) {
+  Changing(s, Full(kPersonsFile), kPersonsFile, [] { return SaveOsigurenDB(); });
+}
+void BM_LoadBLFromDB(benchmark::State& s) {
+  Reading(s, kBL, [] {
+    int annulled = 0;
+    return LoadBLFromDB(QStringLiteral("KelvatchNumber"), StoreGen::NumberOf(kFull), annulled, QString(), QString());
+  });
+}
+void BM_LoadBLFromDB_ThreeKeys(benchmark::State& s) {
+  Reading(s, kBL, [] {
+    int annulled = 0;
+    return LoadBLFromDB(QStringLiteral("KelvatchNumber"), StoreGen::NumberOf(kFull), annulled,
+                        StoreGen::EgnOf(kFull % 20000) + "0", QStringLiteral("2201111001"));
+  });
+}
+void BM_CheckBLNull(benchmark::State& s) {
+  Reading(s, kBL, [] {
+    int found = 0;
+    return CheckBLNull(StoreGen::NumberOf(kFull), found, QString());
+  });
+}
+void BM_FindBLCorr(benchmark::State& s) {
+  Reading(s, kBL, [] {
+    QString date, egn;
+    return FindBLCorr(StoreGen::NumberOf(kFull), QStringLiteral("2201111001"), date, egn);
+  });
+}
+void BM_LoadOsigurenDB(benchmark::State& s) {
+  Reading(s, kPersonsFile, [] { return LoadOsigurenDB(StoreGen::EgnOf(kPersons - 1) + "0"); });
+}
+
+constexpr int kIterations = 4;  // even: each order of a routine and its raw parse twice
+
+void Register() {
+  const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
+      {"BM_RawParseSave_BL", BM_RawParseSave_BL},
+      {"BM_RawParse_BL", BM_RawParse_BL},
+      {"BM_RawParseSave_Persons", BM_RawParseSave_Persons},
+      {"BM_RawParse_Persons", BM_RawParse_Persons},
+      {"BM_SaveBLToDB", BM_SaveBLToDB},
+      {"BM_LoadBLFromDB", BM_LoadBLFromDB},
+      {"BM_LoadBLFromDB_ThreeKeys", BM_LoadBLFromDB_ThreeKeys},
+      {"BM_CheckBLNull", BM_CheckBLNull},
+      {"BM_FindBLCorr", BM_FindBLCorr},
+      {"BM_SetBLExported", BM_SetBLExported},
+      {"BM_SetBLPrinted", BM_SetBLPrinted},
+      {"BM_SaveOsigurenDB", BM_SaveOsigurenDB},
+      {"BM_LoadOsigurenDB", BM_LoadOsigurenDB},
+  };
+  for (const auto& [name, fn] : all) {
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, fn);
+    b->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+    if (!QByteArray(name).startsWith("BM_Raw")) b->UseManualTime();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--generate") == 0) {
+    const QString dir = QString::fromLocal8Bit(argv[2]);
+    for (const char* sub : {"full", "save", "work"}) QDir().mkpath(dir + "/" + sub + "/Yovra/DB");
+    const bool ok = StoreGen::WriteSickLeaves(dir + "/full/Yovra/DB/Yovra_DB.xml", kFull, 1) &&
+                    StoreGen::WriteSickLeaves(dir + "/save/Yovra/DB/Yovra_DB.xml", kFull - 1, 1) &&
+                    StoreGen::WritePersons(dir + "/full/Yovra/DB/Yovra_Person_DB.xml", kPersons, 2);
+    std::printf("%s\n", ok ? "stores written" : "the stores could not be written");
+    return ok ? 0 : 1;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  MsgBoxSeam::startScript();  // a routine's message never waits for a click
+  g_dir = qEnvironmentVariable("YOVRA_BENCH_DIR");
+  if (g_dir.isEmpty()) {
+    std::fprintf(stderr, "YOVRA_BENCH_DIR names the folder of the generated stores\n");
+    return 2;
+  }
+  SetAppPathOverride(g_dir + "/work");
+  Register();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What the sick-leave and insured-person stores share: their folder and how a
+// reader loads a store.
+#include <QString>
+
+class XmlDoc;
+class XmlNode;
+
+namespace BLStore {
+
+// Creates Yovra/DB where it is missing (a failure is shown; the write that
+// follows then fails and says why).
+void MakeStoreFolder();
+
+// Loads a store for reading: false when there is no file (no records). A file
+// that is there but is not that store throws std::runtime_error with the
+// reason: it is never taken for an empty store.
+bool LoadForReading(XmlDoc& doc, const QString& path, const QString& recordName);
+
+// The child at a position of a path of positions ({8, 1}: child 1 of child 8);
+// a record that lacks it throws std::runtime_error naming the record.
+XmlNode ChildAt(const XmlNode& record, std::initializer_list<int> positions);
+
+}  // namespace BLStore
