@@ -22,6 +22,7 @@
 #include "platform/core/msgbox.h"
 #include "sickleave/forms/frmBList2014Osiguren.h"
 #include "sickleave/forms/frmTarvelist2014.h"
+#include "reports/core/blcorr.h"
 #include "sickleave/store/blstore.h"
 #include "storegen.h"
 

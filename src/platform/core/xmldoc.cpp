@@ -320,6 +320,45 @@ bool sameTree(xmlNodePtr a, xmlNodePtr b) {
   return true;
 }
 
+// Whether the bytes of a save must be read back to know that they hold the
+// document. Texts can always be written: what windows-1251 lacks becomes a
+// character reference. Only names, comments, CDATA and processing
+// instructions cannot carry references, and attributes, namespaces and deep
+// nesting meet the reader's limits; a store has none of these but ASCII names,
+// so its save skips the second parse that would double its cost.
+bool needsReadBack(xmlNodePtr top) {
+  const auto asciiName = [](const xmlChar* name) {
+    for (const xmlChar* p = name; p != nullptr && *p != 0; ++p)
+      if (*p >= 0x80) return false;
+    return true;
+  };
+  int depth = 0;
+  xmlNodePtr n = top;
+  while (n != nullptr) {
+    switch (n->type) {
+      case XML_ELEMENT_NODE:
+        if (n->properties != nullptr || n->nsDef != nullptr || n->ns != nullptr || !asciiName(n->name)) return true;
+        break;
+      case XML_TEXT_NODE:
+        break;
+      default:
+        return true;
+    }
+    if (n->children != nullptr) {
+      if (++depth >= kMaxDepth) return true;
+      n = n->children;
+      continue;
+    }
+    while (n != top && n->next == nullptr) {
+      n = n->parent;
+      --depth;
+    }
+    if (n == top) break;
+    n = n->next;
+  }
+  return false;
+}
+
 #ifdef Q_OS_UNIX
 // Flushes a file or folder to the disk, so that a power cut after a save
 // finds the new store, not an empty or half-written one.
@@ -622,7 +661,8 @@ bool XmlDoc::save(const QString& path) {
   // What is written must read back, through the same reader, as this very
   // document: a name or text that windows-1251 cannot hold where no character
   // reference may stand would otherwise leave a store nobody can read.
-  {
+  if (needsReadBack(xmlDocGetRootElement(doc_)) || doc_->children != xmlDocGetRootElement(doc_) ||
+      xmlDocGetRootElement(doc_)->next != nullptr) {
     QString readError;
     xmlDocPtr back = readBytes(bytes, nullptr, readError);
     const bool same = back != nullptr && sameTree(asNode(doc_), asNode(back));
