@@ -9,6 +9,7 @@
 #include "lkk/store/core/lkkrecord.h"
 #include "platform/core/clock.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/storelock.h"
 #include "platform/core/xmldoc.h"
 #include "samples.h"
 
@@ -116,6 +117,24 @@ TEST_F(LKKWriterTest, AFailedSaveLeavesTheStoreWhole) {
   // The number was known before the save failed; the caller uses it only after "0".
   EXPECT_EQ(append(sampleDecision(), &result), 2);
   EXPECT_TRUE(result.startsWith(kFailed)) << result.toStdString();
+  EXPECT_EQ(readFile(kStore), before);
+}
+
+// Another copy of the program holds the store: the writer waits a few seconds
+// (counted, not slept), says so and writes nothing.
+TEST_F(LKKWriterTest, AWriterThatCannotGetTheLockSaysSoAndWritesNothing) {
+  append(sampleDecision());
+  const QByteArray before = readFile(kStore);
+  StoreLock other(appPath() + "/" + kStore);
+  ASSERT_TRUE(other.acquire());
+  int waited = 0;
+  StoreLockSeam::setWaiter([&waited](int msecs) { waited += msecs; });
+  QString result;
+  append(sampleDecision(), &result);
+  StoreLockSeam::reset();
+  EXPECT_TRUE(result.startsWith(kFailed)) << result.toStdString();
+  EXPECT_TRUE(result.contains(QStringLiteral("се променя от друго копие на програмата"))) << result.toStdString();
+  EXPECT_EQ(waited, 3000);
   EXPECT_EQ(readFile(kStore), before);
 }
 
