@@ -22,20 +22,34 @@
 #include "platform/core/msgbox.h"
 #include "sickleave/forms/frmBList2014Osiguren.h"
 #include "sickleave/forms/frmTarvelist2014.h"
+#include "common/core/paths.h"
+#include "lkk/store/core/lkkfind.h"
+#include "lkk/store/core/lkkrecord.h"
 #include "reports/core/blcorr.h"
+#include "reports/core/blprint.h"
+#include "reports/core/exportfile.h"
+#include "reports/core/spravka.h"
 #include "sickleave/store/blstore.h"
+#include "lkkstore/samples.h"
 #include "storegen.h"
 
 namespace {
 
-constexpr int kFull = 32767, kPersons = 20000;
+constexpr int kPersons = 20000;
+// The records of the full stores: 32,767, or fewer for a trial run
+// (YOVRA_BENCH_COUNT, the same count given to --generate).
+int g_full = 32767;
 
-QString g_dir;  // the generated stores: full/ (32,767 records), save/ (32,766), work/ (the one changed)
+// The generated stores: full/ (32,767 records each), save/ (32,766), export/
+// (the sick leaves, none exported), work/ (the one changed).
+QString g_dir;
 
 QString Full(const QString& file) { return g_dir + "/full/Yovra/DB/" + file; }
 QString Work(const QString& file) { return g_dir + "/work/Yovra/DB/" + file; }
 const QString kBL = QStringLiteral("Yovra_DB.xml");
 const QString kPersonsFile = QStringLiteral("Yovra_Person_DB.xml");
+const QString kLKK = QStringLiteral("eLKK_DB.xml");
+const QString kInstitution = QStringLiteral("2201111001");
 
 // A fresh copy of a store where the routines work on it.
 void Restore(const QString& from, const QString& file) {
@@ -106,6 +120,8 @@ void BM_RawParseSave_BL(benchmark::State& s) { RawAlone(s, kBL, true); }
 void BM_RawParse_BL(benchmark::State& s) { RawAlone(s, kBL, false); }
 void BM_RawParseSave_Persons(benchmark::State& s) { RawAlone(s, kPersonsFile, true); }
 void BM_RawParse_Persons(benchmark::State& s) { RawAlone(s, kPersonsFile, false); }
+void BM_RawParseSave_LKK(benchmark::State& s) { RawAlone(s, kLKK, true); }
+void BM_RawParse_LKK(benchmark::State& s) { RawAlone(s, kLKK, false); }
 
 // ---------------------------------------------------------------- the routines
 
@@ -157,6 +173,7 @@ template <class F>
 void Reading(benchmark::State& state, const QString& file, F routine) {
   Restore(Full(kBL), kBL);
   Restore(Full(kPersonsFile), kPersonsFile);
+  Restore(Full(kLKK), kLKK);
   BesideRaw(state, Full(file), file, false, routine);
 }
 
@@ -168,10 +185,10 @@ void BM_SaveBLToDB(benchmark::State& s) {
   });
 }
 void BM_SetBLExported(benchmark::State& s) {
-  Changing(s, Full(kBL), kBL, [] { return SetBLExported(2, kFull); });
+  Changing(s, Full(kBL), kBL, [] { return SetBLExported(2, g_full); });
 }
 void BM_SetBLPrinted(benchmark::State& s) {
-  Changing(s, Full(kBL), kBL, [] { return SetBLPrinted(kFull); });
+  Changing(s, Full(kBL), kBL, [] { return SetBLPrinted(g_full); });
 }
 void BM_SaveOsigurenDB(benchmark::State& s) {
   Changing(s, Full(kPersonsFile), kPersonsFile, [] { return SaveOsigurenDB(); });
@@ -179,30 +196,113 @@ void BM_SaveOsigurenDB(benchmark::State& s) {
 void BM_LoadBLFromDB(benchmark::State& s) {
   Reading(s, kBL, [] {
     int annulled = 0;
-    return LoadBLFromDB(QStringLiteral("KelvatchNumber"), StoreGen::NumberOf(kFull), annulled, QString(), QString());
+    return LoadBLFromDB(QStringLiteral("KelvatchNumber"), StoreGen::NumberOf(g_full), annulled, QString(), QString());
   });
 }
 void BM_LoadBLFromDB_ThreeKeys(benchmark::State& s) {
   Reading(s, kBL, [] {
     int annulled = 0;
-    return LoadBLFromDB(QStringLiteral("KelvatchNumber"), StoreGen::NumberOf(kFull), annulled,
-                        StoreGen::EgnOf(kFull % 20000) + "0", QStringLiteral("2201111001"));
+    return LoadBLFromDB(QStringLiteral("KelvatchNumber"), StoreGen::NumberOf(g_full), annulled,
+                        StoreGen::EgnOf(g_full % 20000) + "0", QStringLiteral("2201111001"));
   });
 }
 void BM_CheckBLNull(benchmark::State& s) {
   Reading(s, kBL, [] {
     int found = 0;
-    return CheckBLNull(StoreGen::NumberOf(kFull), found, QString());
+    return CheckBLNull(StoreGen::NumberOf(g_full), found, QString());
   });
 }
 void BM_FindBLCorr(benchmark::State& s) {
   Reading(s, kBL, [] {
     QString date, egn;
-    return FindBLCorr(StoreGen::NumberOf(kFull), QStringLiteral("2201111001"), date, egn);
+    return FindBLCorr(StoreGen::NumberOf(g_full), QStringLiteral("2201111001"), date, egn);
   });
 }
 void BM_LoadOsigurenDB(benchmark::State& s) {
   Reading(s, kPersonsFile, [] { return LoadOsigurenDB(StoreGen::EgnOf(kPersons - 1) + "0"); });
+}
+
+// ---- the ЛКК decision store
+
+// The decision the writer stores: the one the store's tests give it, with the
+// next certificate number.
+LKKRecord Decision() {
+  LKKRecord r = sampleDecision();
+  r.certificateNumber = StoreGen::DecisionOf(g_full);
+  return r;
+}
+
+void BM_AppendLKKRecord(benchmark::State& s) {
+  // The full store less its last record: one more record still has a number.
+  Changing(s, g_dir + "/save/Yovra/DB/" + kLKK, kLKK, [] {
+    int n = 0;
+    return AppendLKKRecord(Decision(), n);
+  });
+}
+void BM_FindLKKInDB(benchmark::State& s) {
+  Reading(s, kLKK, [] {
+    int annulled = 0;
+    return FindLKKInDB(QStringLiteral("LKKCertificateNumber"), StoreGen::DecisionOf(g_full), annulled,
+                       QStringLiteral("DateIssued"), QStringLiteral("10032026"));
+  });
+}
+void BM_SetLKKExported(benchmark::State& s) {
+  Changing(s, Full(kLKK), kLKK, [] { return SetLKKExported(2, g_full); });
+}
+
+// ---- the reports over the sick-leave store
+
+QString ReportStatus(const Spravka& r) { return r.status; }
+
+void BM_Spravka_DateIssued(benchmark::State& s) {
+  Reading(s, kBL, [] {
+    return ReportStatus(BuildSpravka(QStringLiteral("DateIssued"), QStringLiteral("2026-03-01"),
+                                     QStringLiteral("2026-03-31"), QString(), kInstitution));
+  });
+}
+void BM_Spravka_Identifier(benchmark::State& s) {
+  Reading(s, kBL, [] {
+    return ReportStatus(
+        BuildSpravka(QStringLiteral("Insured"), StoreGen::EgnOf(g_full % 20000), QString(), QString(), kInstitution));
+  });
+}
+void BM_Spravka_Names(benchmark::State& s) {
+  Reading(s, kBL, [] {
+    return ReportStatus(BuildSpravka(QStringLiteral("Insured"), QStringLiteral("Цветелина"),
+                                     QStringLiteral("Атанасова"), QStringLiteral("Белчева"), kInstitution));
+  });
+}
+void BM_Spravka_Number(benchmark::State& s) {
+  Reading(s, kBL, [] {
+    return ReportStatus(
+        BuildSpravka(QStringLiteral("KelvatchNumber"), StoreGen::NumberOf(g_full), QString(), QString(), kInstitution));
+  });
+}
+void BM_Spravka_Incapacity(benchmark::State& s) {
+  Reading(s, kBL, [] {
+    return ReportStatus(BuildSpravka(QStringLiteral("SickLeaveStartDate"), QStringLiteral("2026-03-01"),
+                                     QStringLiteral("2026-03-31"), QString(), kInstitution));
+  });
+}
+void BM_ExportBLRecords(benchmark::State& s) {
+  // A copy of the store whose every record is still to be filed.
+  Changing(s, g_dir + "/export/Yovra/DB/" + kBL, kBL, [] {
+    const QDateTime at(QDate(2026, 3, 10), QTime(10, 0));
+    QFile::remove(g_dir + "/work/Yovra/Export/Yovra_Exported_" + ExportFile::Stamp(at) + ".xml");
+    const ExportResult r = ExportBLRecords(kInstitution, at);
+    if (r.outcome != ExportResult::Written) return QStringLiteral("1") + r.error;
+    return r.count == g_full ? QStringLiteral("0") : QStringLiteral("1%1 records exported").arg(r.count);
+  });
+}
+void BM_FindBLForPrint(benchmark::State& s) {
+  Reading(s, kBL, [] {
+    XmlDoc doc;
+    if (doc.loadStore(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber")) != XmlDoc::Load::Ok)
+      return QStringLiteral("1") + doc.errorString();
+    XmlNode found;
+    return FindBLForPrint(doc.root().children(), QStringLiteral("KelvatchNumber"), StoreGen::NumberOf(g_full), 0,
+                          found);
+  });
 }
 
 constexpr int kIterations = 4;  // even: each order of a routine and its raw parse twice
@@ -222,6 +322,18 @@ void Register() {
       {"BM_SetBLPrinted", BM_SetBLPrinted},
       {"BM_SaveOsigurenDB", BM_SaveOsigurenDB},
       {"BM_LoadOsigurenDB", BM_LoadOsigurenDB},
+      {"BM_RawParseSave_LKK", BM_RawParseSave_LKK},
+      {"BM_RawParse_LKK", BM_RawParse_LKK},
+      {"BM_AppendLKKRecord", BM_AppendLKKRecord},
+      {"BM_FindLKKInDB", BM_FindLKKInDB},
+      {"BM_SetLKKExported", BM_SetLKKExported},
+      {"BM_Spravka_DateIssued", BM_Spravka_DateIssued},
+      {"BM_Spravka_Identifier", BM_Spravka_Identifier},
+      {"BM_Spravka_Names", BM_Spravka_Names},
+      {"BM_Spravka_Number", BM_Spravka_Number},
+      {"BM_Spravka_Incapacity", BM_Spravka_Incapacity},
+      {"BM_ExportBLRecords", BM_ExportBLRecords},
+      {"BM_FindBLForPrint", BM_FindBLForPrint},
   };
   for (const auto& [name, fn] : all) {
     benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, fn);
@@ -233,12 +345,20 @@ void Register() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsSet("YOVRA_BENCH_COUNT")) g_full = qEnvironmentVariableIntValue("YOVRA_BENCH_COUNT");
+  if (g_full < 2 || g_full > 32767) {
+    std::fprintf(stderr, "YOVRA_BENCH_COUNT is a count of records from 2 to 32767\n");
+    return 2;
+  }
   if (argc == 3 && std::strcmp(argv[1], "--generate") == 0) {
     const QString dir = QString::fromLocal8Bit(argv[2]);
-    for (const char* sub : {"full", "save", "work"}) QDir().mkpath(dir + "/" + sub + "/Yovra/DB");
-    const bool ok = StoreGen::WriteSickLeaves(dir + "/full/Yovra/DB/Yovra_DB.xml", kFull, 1) &&
-                    StoreGen::WriteSickLeaves(dir + "/save/Yovra/DB/Yovra_DB.xml", kFull - 1, 1) &&
-                    StoreGen::WritePersons(dir + "/full/Yovra/DB/Yovra_Person_DB.xml", kPersons, 2);
+    for (const char* sub : {"full", "save", "export", "work"}) QDir().mkpath(dir + "/" + sub + "/Yovra/DB");
+    const bool ok = StoreGen::WriteSickLeaves(dir + "/full/Yovra/DB/Yovra_DB.xml", g_full, 1) &&
+                    StoreGen::WriteSickLeaves(dir + "/save/Yovra/DB/Yovra_DB.xml", g_full - 1, 1) &&
+                    StoreGen::WriteSickLeaves(dir + "/export/Yovra/DB/Yovra_DB.xml", g_full, 1, true) &&
+                    StoreGen::WritePersons(dir + "/full/Yovra/DB/Yovra_Person_DB.xml", kPersons, 2) &&
+                    StoreGen::WriteDecisions(dir + "/full/Yovra/DB/eLKK_DB.xml", g_full, 3) &&
+                    StoreGen::WriteDecisions(dir + "/save/Yovra/DB/eLKK_DB.xml", g_full - 1, 3);
     std::printf("%s\n", ok ? "stores written" : "the stores could not be written");
     return ok ? 0 : 1;
   }

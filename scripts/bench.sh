@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the store benchmark, generates a full sick-leave store (32,767 records)
-# and a person store (20,000 people) once, and runs every routine beside one
+# Builds the store benchmark, generates a full sick-leave store (32,767 records),
+# a ЛКК decision store (32,767 decisions) and a person store (20,000 people) once, and runs every routine beside one
 # raw libxml2 parse + save (look-ups: one raw parse) of the same file, taken in
 # turns in one process (one process per routine, for its peak memory). One line
 # per routine: its time and memory and their ratios to the raw figures.
@@ -19,7 +19,8 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DYOVRA_BENCH=ON -
 cmake --build build-bench --target yovra_bench -j"$(nproc)" >/dev/null
 bench=build-bench/bench/yovra_bench
 data="$(pwd)/build-bench/benchdata"
-if [ ! -f "$data/full/Yovra/DB/Yovra_DB.xml" ] || [ ! -f "$data/full/Yovra/DB/Yovra_Person_DB.xml" ]; then
+if [ ! -f "$data/full/Yovra/DB/Yovra_DB.xml" ] || [ ! -f "$data/full/Yovra/DB/Yovra_Person_DB.xml" ] ||
+   [ ! -f "$data/full/Yovra/DB/eLKK_DB.xml" ] || [ ! -f "$data/export/Yovra/DB/Yovra_DB.xml" ]; then
   "$bench" --generate "$data"
 fi
 
@@ -37,10 +38,14 @@ read -r raw_bl_save raw_bl_save_mem _ _ < <(run BM_RawParseSave_BL)
 read -r raw_bl_parse raw_bl_parse_mem _ _ < <(run BM_RawParse_BL)
 read -r raw_p_save raw_p_save_mem _ _ < <(run BM_RawParseSave_Persons)
 read -r raw_p_parse raw_p_parse_mem _ _ < <(run BM_RawParse_Persons)
+read -r raw_l_save raw_l_save_mem _ _ < <(run BM_RawParseSave_LKK)
+read -r raw_l_parse raw_l_parse_mem _ _ < <(run BM_RawParse_LKK)
 printf 'raw libxml2, sick-leave store (32,767 records): parse+save %.0f ms, parse %.0f ms, %.0f MB\n' \
   "$raw_bl_save" "$raw_bl_parse" "$raw_bl_parse_mem"
 printf 'raw libxml2, person store (20,000 people):      parse+save %.0f ms, parse %.0f ms, %.0f MB\n' \
   "$raw_p_save" "$raw_p_parse" "$raw_p_parse_mem"
+printf 'raw libxml2, ЛКК store (32,767 decisions):     parse+save %.0f ms, parse %.0f ms, %.0f MB\n' \
+  "$raw_l_save" "$raw_l_parse" "$raw_l_parse_mem"
 
 line() {  # name benchmark raw-label raw-memory
   local t m rt r
@@ -63,3 +68,13 @@ line SetBLExported BM_SetBLExported parse+save "$raw_bl_parse_mem"
 line SetBLPrinted BM_SetBLPrinted parse+save "$raw_bl_parse_mem"
 line SaveOsigurenDB BM_SaveOsigurenDB parse+save "$raw_p_parse_mem"
 line LoadOsigurenDB BM_LoadOsigurenDB parse "$raw_p_parse_mem"
+line AppendLKKRecord BM_AppendLKKRecord parse+save "$raw_l_parse_mem"
+line FindLKKInDB BM_FindLKKInDB parse "$raw_l_parse_mem"
+line SetLKKExported BM_SetLKKExported parse+save "$raw_l_parse_mem"
+line "BuildSpravka (issued)" BM_Spravka_DateIssued parse "$raw_bl_parse_mem"
+line "BuildSpravka (identifier)" BM_Spravka_Identifier parse "$raw_bl_parse_mem"
+line "BuildSpravka (names)" BM_Spravka_Names parse "$raw_bl_parse_mem"
+line "BuildSpravka (number)" BM_Spravka_Number parse "$raw_bl_parse_mem"
+line "BuildSpravka (incapacity)" BM_Spravka_Incapacity parse "$raw_bl_parse_mem"
+line "ExportBLRecords (32,767)" BM_ExportBLRecords parse+save "$raw_bl_parse_mem"
+line FindBLForPrint BM_FindBLForPrint parse "$raw_bl_parse_mem"
