@@ -34,20 +34,20 @@ std::vector<ControlSpec> Layout() {
   s.push_back({Kind::CommandButton, "cmdFindKelv", -1, "Търсене", 10680, 120, 1020, 330, "frameKelv"});
   s.push_back({Kind::CheckBox, "chkIzdavane", -1, "Издаване", 8290, 140, 1090, 240, "frameKelv"});
   s.push_back({Kind::CheckBox, "chkAnulirane", -1, "Анулиране", 9400, 140, 1260, 240, "frameKelv"});
-  for (ControlSpec spec : EntryFormLayout()) {
-    if (Is(spec, "frameKelv") || Is(spec, "Label29") || Is(spec, "txtKelv") || Is(spec, "Command1") ||
-        Is(spec, "Command4") || Is(spec, "txtNote") || Is(spec, "txtNotice") || Is(spec, "cboReasonE") ||
-        Is(spec, "cboMKBE") || Is(spec, "optLkkVid") || Is(spec, "lblIzdavane") || Is(spec, "lblAnulirane"))
+  for (ControlSpec row : EntryFormLayout()) {
+    if (Is(row, "frameKelv") || Is(row, "Label29") || Is(row, "txtKelv") || Is(row, "Command1") ||
+        Is(row, "Command4") || Is(row, "txtNote") || Is(row, "txtNotice") || Is(row, "cboReasonE") ||
+        Is(row, "cboMKBE") || Is(row, "optLkkVid") || Is(row, "lblIzdavane") || Is(row, "lblAnulirane"))
       continue;
-    if (Is(spec, "Label1")) spec.name = "Label53";  // "№ на амб. лист:"
-    if (Is(spec, "cboBolOblast")) {
-      spec.kind = Kind::TextBox;
-      spec.name = "txtMedOblast";
+    if (Is(row, "Label1")) row.name = "Label53";  // "№ на амб. лист:"
+    if (Is(row, "cboBolOblast")) {
+      row.kind = Kind::TextBox;
+      row.name = "txtMedOblast";
     }
-    if (Is(spec, "cboMama")) spec.flags |= kTypedCombo;
-    if (Is(spec, "frameEGN")) spec.height += kSummaryGrowth;
-    if (Is(spec, "frameMed")) spec.top += kSummaryGrowth;
-    s.push_back(spec);
+    if (Is(row, "cboMama")) row.flags |= kTypedCombo;
+    if (Is(row, "frameEGN")) row.height += kSummaryGrowth;
+    if (Is(row, "frameMed")) row.top += kSummaryGrowth;
+    s.push_back(row);
   }
   return s;
 }

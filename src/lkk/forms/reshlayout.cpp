@@ -63,17 +63,17 @@ void upperRows(DecisionTable& t) {
   // The members: family name, УИН, speciality.
   const char* const fam[3] = {"txtLekar1Fam", "txtLekar2Fam", "txtLekar3Fam"};
   const char* const uin[3] = {"txtUIN", "txtUIN1", "txtUIN2"};
-  const char* const spec[3] = {"txtLekar1Spec", "txtLekar2Spec", "txtLekar3Spec"};
+  const char* const speciality[3] = {"txtLekar1Spec", "txtLekar2Spec", "txtLekar3Spec"};
   const char* const famCap[3] = {"Label16", "Label21", "Label26"};
   const char* const uinCap[3] = {"Label17", "Label22", "Label27"};
-  const char* const specCap[3] = {"Label18", "Label23", "Label28"};
+  const char* const specialityCap[3] = {"Label18", "Label23", "Label28"};
   for (int m = 0; m < 3; ++m) {
     const int top = 3180 + m * 600;
     t.text(fam[m], 1450, top, 3000, "Frame1", LayoutTable::kTextH, 0, 42);
     t.label(uinCap[m], -1, "УИН:", 4550, top + 40, 500, "Frame1");
     t.boxes(uin[m], 10, 5080, top, "Frame1", {}, kOneChar);
-    t.label(specCap[m], -1, "специалност:", 7900, top + 40, 1250, "Frame1");
-    t.text(spec[m], 9180, top, 2460, "Frame1", LayoutTable::kTextH, 0, 50);
+    t.label(specialityCap[m], -1, "специалност:", 7900, top + 40, 1250, "Frame1");
+    t.text(speciality[m], 9180, top, 2460, "Frame1", LayoutTable::kTextH, 0, 50);
     t.caption(famCap[m], "(фамилия на лекаря)", 1450, top + 320, 3000, "Frame1");
   }
   t.label("Label13", -1, "Председател:", 120, 3220, 1300, "Frame1");
