@@ -62,6 +62,7 @@ class MenuKeys : public QObject {
       return false;
     }
     if (t == QEvent::KeyPress) {
+      if (QMenuBar* bar = highlightedBar(static_cast<QWidget*>(obj)); bar && takeBarKey(bar, ke->key())) return true;
       if (ke->key() == Qt::Key_Alt) {
         if (!ke->isAutoRepeat()) altAlone_ = true;
         return false;
@@ -80,6 +81,49 @@ class MenuKeys : public QObject {
 
  private:
   static bool usable(const QAction* a) { return a->isVisible() && a->isEnabled() && !a->isSeparator(); }
+
+  // The menu bar of the window being worked in while one of its own commands
+  // (a command without a menu) is highlighted from the keyboard.
+  static QMenuBar* highlightedBar(QWidget* from) {
+    for (QWidget* p = from; p; p = p->parentWidget()) {
+      auto* form = qobject_cast<Form*>(p);
+      QMenuBar* bar = form ? form->menuBar() : nullptr;
+      if (bar && bar->isVisible() && bar->activeAction() && !bar->activeAction()->menu()) return bar;
+    }
+    return nullptr;
+  }
+
+  // Enter (or Space) chooses the highlighted command, Esc leaves the bar, the
+  // arrows move along it.
+  static bool takeBarKey(QMenuBar* bar, int key) {
+    QAction* active = bar->activeAction();
+    switch (key) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Space:
+        bar->setActiveAction(nullptr);
+        if (active->isEnabled()) active->trigger();
+        return true;
+      case Qt::Key_Escape:
+        bar->setActiveAction(nullptr);
+        return true;
+      case Qt::Key_Left:
+      case Qt::Key_Right: {
+        const QList<QAction*> all = bar->actions();
+        const int step = key == Qt::Key_Right ? 1 : -1;
+        const int from = int(all.indexOf(active));
+        for (int i = 1; i <= all.size(); ++i) {
+          QAction* next = all[(from + step * i + all.size() * 2) % all.size()];
+          if (usable(next)) {
+            bar->setActiveAction(next);
+            break;
+          }
+        }
+        return true;
+      }
+      default: return false;
+    }
+  }
 
   static bool openMenu(QWidget* from) {
     for (QWidget* p = from; p; p = p->parentWidget()) {
@@ -397,9 +441,34 @@ void Form::centreOverOwner() {
   move(topLeft);
 }
 
+void Form::fitToScreen() {
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+  QWidget* owner = QApplication::activeWindow();
+  QScreen* s = owner && owner != this ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect area = s->availableGeometry();
+  const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(kChromeWidthPx, kChromeHeightPx);
+  const QSize outer = size() + frame;
+  if (outer.width() > area.width() || outer.height() > area.height()) {
+    // Laid out for a larger screen: the window takes the whole free area.
+    resize(std::min(width(), area.width() - frame.width()), std::min(height(), area.height() - frame.height()));
+    move(area.topLeft());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return;
+  }
+  if (!placed_ && !isVisible()) return;  // the window system places it
+  QPoint at = isVisible() ? frameGeometry().topLeft() : pos();
+  at.setX(std::clamp(at.x(), area.left(), area.right() + 1 - outer.width()));
+  at.setY(std::clamp(at.y(), area.top(), area.bottom() + 1 - outer.height()));
+  if (at != (isVisible() ? frameGeometry().topLeft() : pos())) move(at);
+}
+
 // ---- life cycle ----
 
 void Form::showEvent(QShowEvent* e) {
+  // Captions are fitted again with every control in place: a long caption
+  // widens its control only up to the next one.
+  for (Control* c : controls_) c->applyGeometry();
   QWidget::showEvent(e);
   if (!activated_) {
     activated_ = true;
@@ -413,12 +482,14 @@ void Form::Show(int modal) {
     if (MdiFrame* host = Forms::mdiHost()) {
       if (!subWindow_) host->addChild(this);
       if (host->isHidden()) host->Show();
+      const bool opening = !subWindow_ || subWindow_->isHidden();
       show();
       if (subWindow_) {
         subWindow_->show();
         subWindow_->raise();
         if (heightTw_ >= 0) setHeight(heightTw_);
         if (widthTw_ >= 0) setWidth(widthTw_);
+        if (opening) host->placeInView(subWindow_);
         host->area()->setActiveSubWindow(static_cast<QMdiSubWindow*>(subWindow_.data()));
         giveFirstFocus(this);
       }
@@ -427,6 +498,7 @@ void Form::Show(int modal) {
   }
   if (modal != vbModal) {
     show();
+    fitToScreen();
     raise();
     activateWindow();
     giveFirstFocus(this);
@@ -434,7 +506,8 @@ void Form::Show(int modal) {
   }
   if (modal_) return;
   QPointer<Form> self(this);
-  if (!placed_ && !isVisible()) centreOverOwner();
+  fitToScreen();
+  if (!placed_ && !isVisible() && !(windowState() & Qt::WindowMaximized)) centreOverOwner();
   setWindowModality(Qt::ApplicationModal);
   modal_ = true;
   show();
@@ -533,6 +606,15 @@ void MdiFrame::scrollIntoView(QWidget* w) {
   };
   scroll(area_->verticalScrollBar(), r.top(), r.bottom() + 1, view->height());
   scroll(area_->horizontalScrollBar(), r.left(), r.right() + 1, view->width());
+}
+
+void MdiFrame::placeInView(QWidget* sub) {
+  // The workspace's children lie in its viewport's coordinates, scrolled with it.
+  const QSize view = area_->viewport()->size();
+  QPoint at = sub->testAttribute(Qt::WA_Moved) ? sub->pos() : QPoint(0, 0);
+  at.setX(std::clamp(at.x(), 0, std::max(0, view.width() - sub->width())));
+  at.setY(std::clamp(at.y(), 0, std::max(0, view.height() - sub->height())));
+  sub->move(at);
 }
 
 void MdiFrame::addChild(Form* child) {
