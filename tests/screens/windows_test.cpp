@@ -306,6 +306,16 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsItsCaptionsWhole) {
   frmTarvelist2014::Open(QStringLiteral("E20260000123"), 1);
   frmTarvelist2014& entry = frmTarvelist2014::instance();
   look(entry);
+  {
+    // The longest kind of institution shows whole in its box of one line.
+    MultiTextBox* kind = entry.txtBolnicaVid;
+    kind->setText(QStringLiteral("Специализирана б-ца за долекуване и продължително лечение (и рехабилитация)"));
+    QApplication::processEvents();
+    const QWidget* view = kind->viewport();
+    const QRect need = QFontMetrics(kind->font()).boundingRect(QRect(0, 0, view->width() - 4, 100000),
+                                                               Qt::TextWordWrap, kind->Text());
+    EXPECT_LE(need.height(), view->height()) << "the kind's text is cut";
+  }
   lookModal([] { frmBList2014Osiguren::instance().Show(vbModal); });
   frmNotes::instance().Show();
   look(frmNotes::instance());

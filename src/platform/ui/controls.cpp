@@ -312,7 +312,62 @@ void TextBox::focusInEvent(QFocusEvent* e) {
 
 // ---- MultiTextBox ----
 
+namespace {
+// A box of several lines without a scroll bar shows its whole text: a text
+// longer than its place (an institution's kind in a box of one line) takes a
+// smaller print, a pixel at a time, and the box's own print when it fits again.
+class WholeText : public QObject {
+ public:
+  explicit WholeText(MultiTextBox* box) : QObject(box), box_(box) {
+    box->installEventFilter(this);
+    connect(box, &QPlainTextEdit::textChanged, this, &WholeText::fit);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize) fit();
+    if (e->type() == QEvent::FontChange && !fitting_) {
+      own_.reset();
+      fit();
+    }
+    return false;
+  }
+
+ private:
+  void fit() {
+    if (fitting_ || box_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return;
+    fitting_ = true;
+    if (own_) box_->setFont(*own_);
+    const QFont own = box_->font();
+    const int margin = 2 * int(box_->document()->documentMargin()) + 2;
+    const QSize room = box_->viewport()->size() - QSize(margin, 0);
+    const QString text = box_->toPlainText();
+    auto fits = [&](const QFont& f) {
+      const QFontMetrics fm(f);
+      return fm.boundingRect(QRect(0, 0, std::max(1, room.width()), 100000), Qt::TextWordWrap, text).height() <=
+             room.height();
+    };
+    QFont smaller = own;
+    if (!text.isEmpty() && room.height() > 0 && !fits(own)) {
+      constexpr int kSmallestPx = 7;
+      for (int px = QFontInfo(own).pixelSize() - 1; px >= kSmallestPx; --px) {
+        smaller.setPixelSize(px);
+        if (fits(smaller)) break;
+      }
+      own_ = own;
+      box_->setFont(smaller);
+    } else {
+      own_.reset();
+    }
+    fitting_ = false;
+  }
+
+  MultiTextBox* box_;
+  std::optional<QFont> own_;
+  bool fitting_ = false;
+};
+}  // namespace
+
 MultiTextBox::MultiTextBox(QWidget* parent) : QPlainTextEdit(parent), Control(Kind::TextBox) {
+  new WholeText(this);
   setTabChangesFocus(true);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // Only the boxes laid out with a scroll bar show one.
