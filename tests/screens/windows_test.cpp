@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -321,6 +322,9 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsItsCaptionsWhole) {
   look(frmNotes::instance());
   lookModal([] { frmHelp::instance().Show(vbModal); });
   frmNotes::instance().Hide();
+  // Closed, the notes leave the workspace where the entry form was: its left edge in view.
+  EXPECT_EQ(frmBigForm::instance().area()->horizontalScrollBar()->value(), 0);
+  EXPECT_GE(entry.subWindow()->mapTo(frmBigForm::instance().area()->viewport(), QPoint(0, 0)).x(), 0);
   lookModal([] { frmSaveZKF::instance().Show(vbModal); });
   lookModal([] { frmBLZKF::instance().Show(vbModal); });
   frmTarvelist2014::instance().Unload();
