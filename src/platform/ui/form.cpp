@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QQueue>
 #include <QScreen>
 #include <QTimer>
@@ -460,6 +461,24 @@ void Form::Show(int modal) {
     self->modal_ = false;
     self->setWindowModality(Qt::NonModal);
   }
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+  const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (plain && e->key() == Qt::Key_Escape && closesOnEscape_) {
+    outerWindow()->close();
+    return;
+  }
+  // A push button that is no control of the layout (the buttons of a report
+  // preview) is pressed by Enter as the window's own buttons are.
+  if (plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (button && isAncestorOf(button) && !dynamic_cast<Control*>(button) && button->isEnabled()) {
+      button->click();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void Form::Hide() {
