@@ -56,6 +56,10 @@ class frmKeys : public FormBase<frmKeys> {
     bind(txtHidden, "txtHidden");
     bind(cmdExit, "cmdExit");
     optKind.Click = [this](int i) { clicks.push_back(i); };
+    // Plain commands on the menu bar, the first one withdrawn.
+    addMenu(QStringLiteral("mnuPrint"), QStringLiteral("Печат"))->setEnabled(false);
+    addMenu(QStringLiteral("mnuSave"), QStringLiteral("Запис"))->Click = [this] { commands << QStringLiteral("Запис"); };
+    addMenu(QStringLiteral("mnuExit"), QStringLiteral("Изход"))->Click = [this] { commands << QStringLiteral("Изход"); };
     // The last box of the row leads to a box that is shown only later.
     txtRow.KeyPress = [this](int i, int&) { (i == 0 ? static_cast<Control*>(txtRow[1]) : txtHidden)->setFocus(); };
     setWidth(6600);
@@ -67,6 +71,7 @@ class frmKeys : public FormBase<frmKeys> {
   CheckBox *chkLeft, *chkRight, *chkBelow;
   CommandButton* cmdExit;
   std::vector<int> clicks;
+  QStringList commands;
 };
 
 class KeysTest : public AppTest {
@@ -195,6 +200,36 @@ TEST_F(KeysTest, AKeySendingTheFocusToARowNotShownGoesOnAsTabNotToAButton) {
   Typing::focusOn(f.txtRow[1]);
   Typing::type(QStringLiteral("3"));
   EXPECT_EQ(focus(), w(f.txtHidden));
+}
+
+TEST_F(KeysTest, F10MarksAPlainCommandOfTheBarTheArrowsMoveEnterChooses) {
+  frmKeys& f = shown();
+  Typing::focusOn(f.txtFirst);
+  auto marked = [&f] { return f.menuBar()->activeAction() ? f.menuBar()->activeAction()->text() : QString(); };
+  key(Qt::Key_F10);
+  EXPECT_EQ(marked(), QStringLiteral("Запис")) << "the first command that can be chosen";
+  key(Qt::Key_Right);
+  EXPECT_EQ(marked(), QStringLiteral("Изход"));
+  key(Qt::Key_Right);
+  EXPECT_EQ(marked(), QStringLiteral("Запис")) << "round, past the withdrawn one";
+  key(Qt::Key_Left);
+  key(Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ(f.commands, QStringList{QStringLiteral("Изход")});
+  EXPECT_EQ(marked(), QString());
+  // Escape leaves the bar, and the keys go to the box again.
+  key(Qt::Key_F10);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(marked(), QString());
+  key(Qt::Key_A, QStringLiteral("a"));
+  EXPECT_EQ(f.txtFirst->Text(), QStringLiteral("a"));
+  // Alt alone marks it and takes it off again.
+  QTest::sendKeyEvent(QTest::Press, focused(), Qt::Key_Alt, QString(), Qt::AltModifier);
+  QTest::sendKeyEvent(QTest::Release, focused(), Qt::Key_Alt, QString(), Qt::NoModifier);
+  EXPECT_EQ(marked(), QStringLiteral("Запис"));
+  QTest::sendKeyEvent(QTest::Press, focused(), Qt::Key_Alt, QString(), Qt::AltModifier);
+  QTest::sendKeyEvent(QTest::Release, focused(), Qt::Key_Alt, QString(), Qt::NoModifier);
+  EXPECT_EQ(marked(), QString());
+  EXPECT_EQ(f.commands.size(), 1);
 }
 
 // A window of raw Qt widgets, as a report preview is: Escape closes it when

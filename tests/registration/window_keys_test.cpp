@@ -1,8 +1,8 @@
 // The program's windows from the keyboard, each key to the widget that has the
 // focus: every option group entered by Tab on its chosen button and chosen with
 // the arrows, the tick boxes of the print view ticked with Space, the focus
-// after the institution's number, and Escape and Enter in the help window and
-// the report preview.
+// after the institution's number, the print view's menu bar, and Escape and
+// Enter in the help window and the report preview.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include "lkk/store/frmSaveZKFLKK.h"
 #include "portal/frmSaveZKF.h"
 #include "registration/frmBigForm.h"
+#include "registration/frmMainMenu.h"
 #include "registration/frmOper.h"
 #include "registration/menuhooks.h"
 #include "registration/startup.h"
@@ -209,6 +210,11 @@ TEST_F(WindowKeysTest, ThePrintViewsTickBoxesAreTickedWithSpace) {
   EXPECT_EQ(focus(), "chkIzdavane");
   backtab();
   EXPECT_EQ(focus(), "cmdFindKelv");
+  // "Печат" is withdrawn: F10 marks "Изход", and Enter leaves for the main menu.
+  key(Qt::Key_F10);
+  closingKey(f, Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_FALSE(frmPrintYovra::isLoaded());
+  EXPECT_TRUE(frmMainMenu::instance().isVisible());
 }
 
 TEST_F(WindowKeysTest, EscapeClosesTheHelpWindow) {
