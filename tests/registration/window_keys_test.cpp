@@ -21,6 +21,7 @@
 #include "reports/frmPrintYovra.h"
 #include "reports/rptBigReport.h"
 #include "sickleave/forms/frmNotes.h"
+#include "sickleave/forms/frmTarvelist2014.h"
 #include "support/typing.h"
 
 namespace {
@@ -86,6 +87,9 @@ const Group kGroups[] = {
      [] { return std::pair(frmOper::instance().optBL_LKK[0], frmOper::instance().optBL_LKK[1]); }, false},
     {"sick-leave issue", [] () -> Form& { frmSaveZKF::instance().Show(); return frmSaveZKF::instance(); },
      [] { return std::pair(frmSaveZKF::instance().optSaveBLLate, frmSaveZKF::instance().optSaveBLZKF); }, false},
+    {"entry form's ЛКК kind", [] () -> Form& { frmTarvelist2014::instance().Show(); return frmTarvelist2014::instance(); },
+     [] { return std::pair(frmTarvelist2014::instance().optLkkVid[0], frmTarvelist2014::instance().optLkkVid[1]); },
+     true},
     {"ЛКК decision issue", [] () -> Form& { frmSaveZKFLKK::instance().Show(); return frmSaveZKFLKK::instance(); },
      [] { return std::pair(frmSaveZKFLKK::instance().optSaveBLLate, frmSaveZKFLKK::instance().optSaveBLZKF); },
      false},

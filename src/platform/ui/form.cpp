@@ -417,6 +417,8 @@ namespace {
 // Where the focus is when the window opens: a control the load chose, or the
 // first one in tab order, so that the first keystrokes are never lost.
 void giveFirstFocus(Form* f) {
+  // A window opened from the keyboard shows where the keys go, as on Windows.
+  f->window()->setAttribute(Qt::WA_KeyboardFocusChange);
   QWidget* fw = f->focusWidget();
   if (fw && f->isAncestorOf(fw) && canTakeFocus(fw)) {
     fw->setFocus(Qt::OtherFocusReason);
