@@ -10,8 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QDateTime>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #ifdef Q_OS_UNIX
@@ -34,6 +39,18 @@ constexpr char kEncoding[] = "windows-1251";
 constexpr qint64 kMaxStoreBytes = qint64(1) << 30;  // well below what libxml2 takes in one int
 constexpr int kMaxAttributes = 8;                     // per element
 constexpr int kMaxDepth = 64;
+// The longest single text (in UTF-8, as libxml2 holds it) a save writes.
+// libxml2 reads longer texts only under XML_PARSE_HUGE, and keeps a text's
+// length in an int that its buffer doubles: far below that, and far beyond
+// any value a form holds.
+constexpr qint64 kMaxTextBytes = qint64(256) << 20;
+
+// How every store is read. The encoding is settled before the parser starts,
+// so the declaration must not switch it; no network. XML_PARSE_HUGE lifts
+// libxml2's default limit of 10,000,000 bytes per text, so that every text a
+// save writes reads back (the checks of refusedMarkup keep the limits that
+// matter: no DTD and no entity, few attributes, shallow nesting).
+constexpr int kParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
 
 qint64 g_failSaveAfter = -1;
 int g_failSaveSkips = 0;  // saves that still succeed before the failing one
@@ -117,6 +134,21 @@ bool isXmlChar(char32_t c) {
 // Characters that XML 1.0 cannot carry even as references (control codes,
 // lone surrogates) would make the saved store unreadable; they are dropped.
 QByteArray storableUtf8(const QString& text) {
+  // Mostly there is nothing to drop: then the text is taken as it is.
+  const qsizetype n = text.size();
+  const QChar* units = text.constData();
+  qsizetype i = 0;
+  for (; i < n; ++i) {
+    const char16_t u = units[i].unicode();
+    if (u >= 0x20 && u < 0xD800) continue;
+    if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0xE000 && u <= 0xFFFD)) continue;
+    if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1].unicode())) {
+      ++i;
+      continue;
+    }
+    break;
+  }
+  if (i == n) return text.toUtf8();
   QString clean;
   clean.reserve(text.size());
   for (char32_t c : text.toUcs4())
@@ -240,9 +272,7 @@ xmlDocPtr readBytes(QByteArrayView bytes, const char* forcedEncoding, QString& e
   error = refusedMarkup(bytes);
   if (!error.isEmpty()) return nullptr;
   ErrorCapture capture;
-  // The encoding is settled above; the declaration must not switch it.
-  const int options = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC;
-  xmlDocPtr doc = xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, encoding, options);
+  xmlDocPtr doc = xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, encoding, kParseOptions);
   if (doc != nullptr && xmlDocGetRootElement(doc) != nullptr && doc->intSubset == nullptr &&
       doc->extSubset == nullptr)
     return doc;
@@ -359,6 +389,23 @@ bool needsReadBack(xmlNodePtr top) {
   return false;
 }
 
+// Whether any text below top (text, CDATA, comment) is longer than kMaxTextBytes.
+bool holdsOverlongText(xmlNodePtr top) {
+  xmlNodePtr n = top;
+  while (n != nullptr) {
+    if (n->type != XML_ELEMENT_NODE && n->content != nullptr && qint64(xmlStrlen(n->content)) > kMaxTextBytes)
+      return true;
+    if ((n == top || n->type == XML_ELEMENT_NODE) && n->children != nullptr) {
+      n = n->children;
+      continue;
+    }
+    while (n != top && n->next == nullptr) n = n->parent;
+    if (n == top) break;
+    n = n->next;
+  }
+  return false;
+}
+
 #ifdef Q_OS_UNIX
 // Flushes a file or folder to the disk, so that a power cut after a save
 // finds the new store, not an empty or half-written one.
@@ -376,16 +423,76 @@ void syncFolder(const QString& folder) {
 }
 #endif
 
-// Temporary files beside the store that a save killed midway left behind
-// ("store.xml.AbC123"): nothing else writes such names.
-void removeStaleTemporaries(const QString& path) {
-  const QFileInfo store(path);
-  QDir folder = store.absoluteDir();
-  static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
-  const QStringList names =
-      folder.entryList({store.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& name : names)
-    if (suffix.match(name.mid(store.fileName().size())).hasMatch()) folder.remove(name);
+constexpr char kTemporaryMark[] = ".yovra-tmp-";
+
+// The file a save replaces: a symbolic link is followed to the file it names
+// (as far as it leads), so that the link stays a link.
+QString finalTarget(const QString& path) {
+  QFileInfo info(path);
+  for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+  return info.isSymLink() ? path : info.filePath();
+}
+
+// Creates a new temporary file beside target (TemporaryFileTemplate), never
+// one that exists, and opens it for writing. It takes the permissions of the
+// file it will replace, or those of a new file when there is none.
+bool openTemporary(const QString& target, QFile& file, QString& name, QString& error) {
+  const QFileInfo existing(target);
+#ifdef Q_OS_UNIX
+  const QString pattern = TemporaryFileTemplate(target);
+  const QString stem = pattern.chopped(6);
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = stem;
+    for (int i = 0; i < 6; ++i)
+      name += QLatin1Char(kChars[QRandomGenerator::system()->bounded(int(sizeof(kChars) - 1))]);
+    // Unreadable to others until it has the store's permissions.
+    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          existing.exists() ? 0600 : 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      error = QString::fromLocal8Bit(std::strerror(errno));
+      return false;
+    }
+    file.setFileName(name);
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+      ::close(fd);
+      QFile::remove(name);
+      error = file.errorString();
+      return false;
+    }
+    if (existing.exists()) file.setPermissions(existing.permissions());
+    return true;
+  }
+  error = QStringLiteral("няма свободно име за временен файл");
+  return false;
+#else
+  QTemporaryFile temporary(TemporaryFileTemplate(target));
+  temporary.setAutoRemove(false);
+  if (!temporary.open()) {
+    error = temporary.errorString();
+    return false;
+  }
+  name = temporary.fileName();
+  temporary.close();
+  file.setFileName(name);
+  if (!file.open(QIODevice::WriteOnly)) {
+    QFile::remove(name);
+    error = file.errorString();
+    return false;
+  }
+  if (existing.exists()) file.setPermissions(existing.permissions());
+  return true;
+#endif
+}
+
+// Puts the complete temporary file in target's place in one step.
+bool replaceFile(const QString& temporary, const QString& target, QString& error) {
+  std::error_code failed;
+  std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(target).toStdString(),
+                          failed);
+  if (failed) error = QString::fromLocal8Bit(failed.message().c_str());
+  return !failed;
 }
 
 }  // namespace
@@ -658,6 +765,22 @@ bool XmlDoc::save(const QString& path) {
     error_ = QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown);
     return false;
   }
+  // A store its own reader would refuse is never written. A windows-1251 byte
+  // is at most three bytes of UTF-8, so only large files can hold a text over
+  // the limit.
+  if (bytes.size() > kMaxStoreBytes ||
+      (bytes.size() > kMaxTextBytes / 3 && holdsOverlongText(asNode(doc_)))) {
+    error_ = bytes.size() > kMaxStoreBytes
+                 ? QStringLiteral("Файлът „%1“ не е записан: данните в него биха надхвърлили %2 байта, "
+                                  "а по-голям файл не може да бъде прочетен.")
+                       .arg(shown)
+                       .arg(kMaxStoreBytes)
+                 : QStringLiteral("Файлът „%1“ не е записан: един от текстовете в него е по-дълъг от %2 MB, "
+                                  "а по-дълъг текст не може да бъде прочетен.")
+                       .arg(shown)
+                       .arg(kMaxTextBytes >> 20);
+    return false;
+  }
   // What is written must read back, through the same reader, as this very
   // document: a name or text that windows-1251 cannot hold where no character
   // reference may stand would otherwise leave a store nobody can read.
@@ -675,16 +798,22 @@ bool XmlDoc::save(const QString& path) {
       return false;
     }
   }
-  // QSaveFile writes beside the store and renames over it only when every
-  // byte is down, so a failed save leaves the old file as it was.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, file.errorString());
+  // Written beside the store under a temporary name and renamed over it only
+  // when every byte is down, so a failed save leaves the old file as it was.
+  const QString target = finalTarget(path);
+  QFile file;
+  QString temporary, fileError;
+  if (!openTemporary(target, file, temporary, fileError)) {
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, fileError);
     return false;
   }
+  const auto discard = [&file, &temporary] {
+    file.close();
+    QFile::remove(temporary);
+  };
   if (failAfter >= 0) {
     file.write(bytes.constData(), qMin(failAfter, qint64(bytes.size())));
-    file.cancelWriting();
+    discard();
     error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: записът е прекъснат.").arg(shown);
     return false;
   }
@@ -694,17 +823,45 @@ bool XmlDoc::save(const QString& path) {
   // name on a file whose bytes never arrived.
   written = written && syncToDisk(file.handle());
 #endif
-  if (!written || !file.commit()) {
-    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, file.errorString());
-    file.cancelWriting();
+  if (written) {
+    file.close();
+    written = file.error() == QFileDevice::NoError;
+  }
+  if (!written) fileError = file.errorString();
+  if (!written || !replaceFile(temporary, target, fileError)) {
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, fileError);
+    discard();
     return false;
   }
 #ifdef Q_OS_UNIX
   // The rename itself lives in the folder.
-  syncFolder(QFileInfo(path).absolutePath());
+  syncFolder(QFileInfo(target).absolutePath());
 #endif
-  removeStaleTemporaries(path);
+  RemoveStaleTemporaries(target);
   return true;
+}
+
+QString TemporaryFileTemplate(const QString& target) {
+  const QFileInfo info(target);
+  return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QLatin1String(kTemporaryMark) +
+                                     QStringLiteral("XXXXXX"));
+}
+
+void RemoveStaleTemporaries(const QString& target) {
+  const QFileInfo info(target);
+  QDir folder = info.absoluteDir();
+  const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1String(kTemporaryMark);
+  static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
+  const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-kLongestSaveSeconds);
+  // The filter holds no part of the store's name, which may hold wildcard characters.
+  const QFileInfoList found = folder.entryInfoList({QStringLiteral(".*") + QLatin1String(kTemporaryMark) + QLatin1Char('*')},
+                                                   QDir::Files | QDir::Hidden | QDir::System);
+  for (const QFileInfo& f : found) {
+    if (!f.fileName().startsWith(prefix) || !suffix.match(f.fileName().mid(prefix.size())).hasMatch()) continue;
+    // A save still being written in another copy keeps its file fresh.
+    if (f.lastModified().toUTC() >= oldest) continue;
+    folder.remove(f.fileName());
+  }
 }
 
 void XmlSaveSeam::failNextSaveAfter(qint64 bytes, int skipSaves) {

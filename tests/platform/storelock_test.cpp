@@ -1,0 +1,131 @@
+// The store lock: what a killed copy leaves beside a store is cleared, what a
+// live copy holds is not.
+#include "platform/core/storelock.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/core/xmldoc.h"
+
+namespace {
+
+class StoreLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    // Every wait is counted, none is slept.
+    StoreLockSeam::setWaiter([](int) {});
+  }
+  void TearDown() override { StoreLockSeam::reset(); }
+
+  QString store() const { return dir_.filePath(QStringLiteral("store.xml")); }
+  QString lockFile() const { return store() + QStringLiteral(".lck"); }
+
+  // A file with these bytes, last changed ageSeconds ago.
+  static void writeAged(const QString& path, const QByteArray& bytes, qint64 ageSeconds) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.flush();
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+  }
+
+  QTemporaryDir dir_;
+};
+
+// The lock under which QLockFile removes a dead copy's lock (".rmlock"), left
+// by a kill in that moment, goes with the next lock taken; one still fresh and
+// unreadable may belong to a copy at work and stays.
+TEST_F(StoreLockTest, RemovalLockLeftByAKillIsCleared) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    qint64 age;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"empty, older than any save", "", 2 * kLongestSaveSeconds, true},
+      {"of a process that is gone", "999999999\nyovra\n\n", 0, true},
+      {"empty and fresh", "", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString removal = lockFile() + QStringLiteral(".rmlock");
+    writeAged(removal, c.bytes, c.age);
+    {
+      StoreLock lock(store());
+      ASSERT_TRUE(lock.acquire()) << lock.errorString().toStdString();
+    }
+    EXPECT_EQ(QFileInfo::exists(removal), !c.removed);
+    EXPECT_FALSE(QFileInfo::exists(lockFile()));
+    QFile::remove(removal);
+  }
+}
+
+// A lock whose owner cannot be asked blocks while a save could still run
+// under it, is named in the message with the way to clear it, and is taken
+// over once older than any save. A dead process of this computer is known
+// dead at once.
+TEST_F(StoreLockTest, LockOfAnOwnerThatCannotBeAskedIsTakenOverOnceStale) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    qint64 age;
+    bool taken;
+    const char* told;  // part of the message when refused
+  };
+  const QByteArray foreign = "4242\nyovra\nother-computer.example\nother-machine-id\n";
+  const Case cases[] = {
+      {"empty, fresh", "", 0, false, "празен или повреден"},
+      {"empty, older than any save", "", 2 * kLongestSaveSeconds, true, ""},
+      {"garbage, fresh", "\x01\xFFnot a lock\n", 0, false, "празен или повреден"},
+      {"garbage, older than any save", "\x01\xFFnot a lock\n", 2 * kLongestSaveSeconds, true, ""},
+      {"another computer's, fresh", foreign, 60, false, "на компютъра „other-computer.example“"},
+      {"another computer's, older than any save", foreign, 2 * kLongestSaveSeconds, true, ""},
+      {"a process of this computer that is gone", "999999999\nyovra\n\n", 0, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeAged(lockFile(), c.bytes, c.age);
+    int waited = 0;
+    StoreLockSeam::setWaiter([&waited](int msecs) { waited += msecs; });
+    {
+      StoreLock lock(store());
+      EXPECT_EQ(lock.acquire(), c.taken) << lock.errorString().toStdString();
+      if (!c.taken) {
+        const QString text = lock.errorString();
+        EXPECT_GE(waited, 3000) << "refused only after the whole wait";
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.told))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(lockFile()))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("изтрийте заключващия файл"))) << text.toStdString();
+        QFile f(lockFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes) << "left as it was";
+      }
+    }
+    EXPECT_EQ(QFileInfo::exists(lockFile()), !c.taken) << "a lock taken over goes when it is let go";
+    QFile::remove(lockFile());
+  }
+}
+
+// A live copy's lock is never taken over, however old: here another lock of
+// this very process, whose owner is plainly alive.
+TEST_F(StoreLockTest, LiveCopysLockIsNeverTakenOver) {
+  StoreLock other(store());
+  ASSERT_TRUE(other.acquire());
+  QFile f(lockFile());
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-10 * kLongestSaveSeconds),
+                            QFileDevice::FileModificationTime));
+  StoreLock lock(store());
+  EXPECT_FALSE(lock.acquire());
+  EXPECT_TRUE(lock.errorString().contains(QStringLiteral("се променя от друго копие на програмата")))
+      << lock.errorString().toStdString();
+}
+
+}  // namespace
