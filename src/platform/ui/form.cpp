@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QQueue>
 #include <QScreen>
 #include <QTimer>
@@ -42,7 +43,8 @@ QStringList g_unhandledModals;
 
 // The menu bar from the keyboard, as on Windows: F10, or Alt pressed and
 // released alone, opens the first menu of the window being worked in; the
-// arrows move in it, Enter chooses, Esc leaves.
+// arrows move in it, Enter chooses, Esc leaves. A bar whose items are plain
+// commands (no menu under them) takes the keys itself while one is marked.
 class MenuKeys : public QObject {
  public:
   static void install() {
@@ -55,14 +57,15 @@ class MenuKeys : public QObject {
 
   bool eventFilter(QObject* obj, QEvent* ev) override {
     const QEvent::Type t = ev->type();
+    if (t == QEvent::MouseButtonPress) leaveBar();
     if ((t != QEvent::KeyPress && t != QEvent::KeyRelease) || !obj->isWidgetType()) return false;
     auto* ke = static_cast<QKeyEvent*>(ev);
     if (QApplication::activePopupWidget()) {
       altAlone_ = false;
       return false;
     }
+    if (bar_ && t == QEvent::KeyPress && barKey(ke)) return true;
     if (t == QEvent::KeyPress) {
-      if (QMenuBar* bar = highlightedBar(static_cast<QWidget*>(obj)); bar && takeBarKey(bar, ke->key())) return true;
       if (ke->key() == Qt::Key_Alt) {
         if (!ke->isAutoRepeat()) altAlone_ = true;
         return false;
@@ -82,63 +85,82 @@ class MenuKeys : public QObject {
  private:
   static bool usable(const QAction* a) { return a->isVisible() && a->isEnabled() && !a->isSeparator(); }
 
-  // The menu bar of the window being worked in while one of its own commands
-  // (a command without a menu) is highlighted from the keyboard.
-  static QMenuBar* highlightedBar(QWidget* from) {
-    for (QWidget* p = from; p; p = p->parentWidget()) {
-      auto* form = qobject_cast<Form*>(p);
-      QMenuBar* bar = form ? form->menuBar() : nullptr;
-      if (bar && bar->isVisible() && bar->activeAction() && !bar->activeAction()->menu()) return bar;
+  // Marks a of the bar: a menu under it opens with its first usable item
+  // marked; a plain command stays marked with the bar taking the keys.
+  void mark(QMenuBar* bar, QAction* a) {
+    bar->setActiveAction(a);
+    if (QMenu* m = a->menu()) {
+      bar_ = nullptr;
+      for (QAction* item : m->actions())
+        if (usable(item)) {
+          m->setActiveAction(item);
+          break;
+        }
+      return;
     }
-    return nullptr;
+    bar_ = bar;
   }
 
-  // Enter (or Space) chooses the highlighted command, Esc leaves the bar, the
-  // arrows move along it.
-  static bool takeBarKey(QMenuBar* bar, int key) {
-    QAction* active = bar->activeAction();
-    switch (key) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-      case Qt::Key_Space:
-        bar->setActiveAction(nullptr);
-        if (active->isEnabled()) active->trigger();
-        return true;
-      case Qt::Key_Escape:
-        bar->setActiveAction(nullptr);
-        return true;
+  void leaveBar() {
+    if (!bar_) return;
+    QPointer<QMenuBar> bar = bar_;
+    bar_ = nullptr;
+    if (bar) bar->setActiveAction(nullptr);
+  }
+
+  // A key while a plain command of the bar is marked.
+  bool barKey(QKeyEvent* ke) {
+    QAction* marked = bar_->activeAction();
+    if (!marked || !bar_->window()->isActiveWindow()) {
+      bar_ = nullptr;
+      return false;
+    }
+    const bool plain = (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (plain ? ke->key() : 0) {
       case Qt::Key_Left:
       case Qt::Key_Right: {
-        const QList<QAction*> all = bar->actions();
-        const int step = key == Qt::Key_Right ? 1 : -1;
-        const int from = int(all.indexOf(active));
-        for (int i = 1; i <= all.size(); ++i) {
-          QAction* next = all[(from + step * i + all.size() * 2) % all.size()];
-          if (usable(next)) {
-            bar->setActiveAction(next);
+        const QList<QAction*> items = bar_->actions();
+        const int n = int(items.size());
+        const int step = ke->key() == Qt::Key_Right ? 1 : n - 1;
+        int at = int(items.indexOf(marked));
+        for (int i = 1; i < n; ++i) {
+          at = (at + step) % n;
+          if (usable(items[at])) {
+            mark(bar_, items[at]);
             break;
           }
         }
         return true;
       }
-      default: return false;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Down:
+        leaveBar();
+        if (usable(marked)) marked->trigger();
+        return true;
+      case Qt::Key_Escape:
+      case Qt::Key_F10:
+        leaveBar();
+        return true;
+      default:
+        // Alt toggles the bar off on its release; any other key leaves it and acts as usual.
+        if (ke->key() != Qt::Key_Alt) leaveBar();
+        return false;
     }
   }
 
-  static bool openMenu(QWidget* from) {
+  bool openMenu(QWidget* from) {
+    if (bar_) {
+      leaveBar();
+      return true;
+    }
     for (QWidget* p = from; p; p = p->parentWidget()) {
       auto* form = qobject_cast<Form*>(p);
       QMenuBar* bar = form ? form->menuBar() : nullptr;
       if (!bar || !bar->isVisible()) continue;
       for (QAction* a : bar->actions()) {
         if (!usable(a)) continue;
-        bar->setActiveAction(a);
-        if (QMenu* m = a->menu())
-          for (QAction* item : m->actions())
-            if (usable(item)) {
-              m->setActiveAction(item);
-              break;
-            }
+        mark(bar, a);
         return true;
       }
     }
@@ -146,6 +168,7 @@ class MenuKeys : public QObject {
   }
 
   bool altAlone_ = false;
+  QPointer<QMenuBar> bar_;  // the bar taking the keys, while one of its plain commands is marked
 };
 
 }  // namespace
@@ -394,6 +417,8 @@ namespace {
 // Where the focus is when the window opens: a control the load chose, or the
 // first one in tab order, so that the first keystrokes are never lost.
 void giveFirstFocus(Form* f) {
+  // A window opened from the keyboard shows where the keys go, as on Windows.
+  f->window()->setAttribute(Qt::WA_KeyboardFocusChange);
   QWidget* fw = f->focusWidget();
   if (fw && f->isAncestorOf(fw) && canTakeFocus(fw)) {
     fw->setFocus(Qt::OtherFocusReason);
@@ -533,6 +558,24 @@ void Form::Show(int modal) {
     self->modal_ = false;
     self->setWindowModality(Qt::NonModal);
   }
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+  const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (plain && e->key() == Qt::Key_Escape && closesOnEscape_) {
+    outerWindow()->close();
+    return;
+  }
+  // A push button that is no control of the layout (the buttons of a report
+  // preview) is pressed by Enter as the window's own buttons are.
+  if (plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (button && isAncestorOf(button) && !dynamic_cast<Control*>(button) && button->isEnabled()) {
+      button->click();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void Form::Hide() {
