@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/ui/form.h"
@@ -288,3 +289,53 @@ TEST_F(KeysTest, EscapeClosesTheTextViewer) {
 }
 
 }  // namespace
+
+namespace {
+// A window shown modally by a button of frmKeys: a row of three boxes that
+// moves on at each digit.
+const ControlSpec kModalLayout[] = {
+    {Kind::TextBox, "txtDigit", 0, "", 120, 120, 285, 315, "", -1, kOneChar},
+    {Kind::TextBox, "txtDigit", 1, "", 420, 120, 285, 315, "", -1, kOneChar},
+    {Kind::TextBox, "txtDigit", 2, "", 720, 120, 285, 315, "", -1, kOneChar},
+};
+
+class frmKeysModal : public FormBase<frmKeysModal> {
+ public:
+  frmKeysModal() : FormBase(QStringLiteral("frmKeysModal")) {
+    build(kModalLayout);
+    bind(txtDigit, "txtDigit");
+    txtDigit.KeyPress = [this](int i, int&) {
+      if (i < 2) txtDigit[i + 1]->setFocus();
+    };
+    setWidth(1500);
+    setHeight(900);
+  }
+  ControlArray<TextBox> txtDigit;
+};
+}  // namespace
+
+TEST_F(KeysTest, KeysInAModalWindowOpenedByEnterMoveOnAsTheyAreTyped) {
+  frmKeys& f = shown();
+  QStringList texts;
+  std::string focusAfter;
+  // The window runs its own event loop, as for a person: the keys are typed
+  // from that loop, while the Enter that opened it is still being handled.
+  f.cmdExit->Click = [&] {
+    QTimer::singleShot(0, [&] {
+      frmKeysModal& m = frmKeysModal::instance();
+      Typing::focusOn(m.txtDigit[0]);
+      Typing::type(QStringLiteral("123"));
+      for (int i = 0; i < 3; ++i) texts << m.txtDigit[i]->Text();
+      focusAfter = focus();
+      m.Unload();
+    });
+    frmKeysModal::instance().Show(vbModal);
+  };
+  const bool testMode = ModalSeam::testMode();
+  ModalSeam::setTestMode(false);
+  Typing::focusOn(f.cmdExit);
+  QTest::sendKeyEvent(QTest::Press, f.cmdExit, Qt::Key_Return, QString(), Qt::NoModifier);
+  ModalSeam::setTestMode(testMode);
+  EXPECT_EQ(texts, (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(focusAfter, "txtDigit(2)");
+}

@@ -1,3 +1,4 @@
+#include <QThread>
 #include "platform/ui/keyrouter.h"
 
 #include <QCoreApplication>
@@ -106,7 +107,12 @@ class Router : public QObject {
   bool eventFilter(QObject* obj, QEvent* ev) override;
   QHash<QObject*, Control*> controls;
   QSet<QObject*> redelivering;
-  int depth = 0;
+  // The event-loop level of each key being handled, innermost last. A key
+  // handler may open a modal window (Enter on a button that opens one): the
+  // keys typed there are handled in the window's own loop, and their focus
+  // moves must follow them there, not wait for the key that opened it.
+  QList<int> loops;
+  bool handlingInThisLoop() const { return !loops.isEmpty() && loops.last() == QThread::currentThread()->loopLevel(); }
 };
 
 Router& router() {
@@ -170,7 +176,7 @@ bool Router::eventFilter(QObject* obj, QEvent* ev) {
   if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return false;
 
   QPointer<QObject> target(obj);
-  ++depth;
+  loops.append(QThread::currentThread()->loopLevel());
   bool consumed = false;
   int vk = KeyRouter::virtualKey(ke);
   if (c->KeyDown && vk) {
@@ -206,8 +212,8 @@ bool Router::eventFilter(QObject* obj, QEvent* ev) {
     QCoreApplication::sendEvent(obj, ev);
     redelivering.remove(obj);
   }
-  --depth;
-  if (depth == 0) AppInternal::flushPendingKeys();
+  loops.removeLast();
+  if (!handlingInThisLoop()) AppInternal::flushPendingKeys();
   return true;
 }
 
@@ -249,6 +255,6 @@ int asciiOf(const QKeyEvent* e) {
   return code < 0 ? '?' : code;
 }
 
-bool handlingKey() { return router().depth > 0; }
+bool handlingKey() { return router().handlingInThisLoop(); }
 
 }  // namespace KeyRouter
