@@ -173,6 +173,8 @@ TEST_F(SaveZKFTest, NotConfirmedSaysTheSickLeaveWaitsForTheExport) {
     WaitSeam::whileWaiting = [] { Clock::advance(500); };
     MsgBoxSeam::clearShown();
     store.calls.clear();
+    // Each row issues the number afresh: a number once recorded as used is not stored again.
+    writeRanges(QStringLiteral("20260000100"), QStringLiteral("20260000199"), QStringLiteral("20260000122"));
     issue([](frmSaveZKF& d) {
       d.optSaveBLZKF->setValue(true);
       EXPECT_FALSE(d.cmdGoOn->enabled());
