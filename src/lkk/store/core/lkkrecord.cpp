@@ -17,9 +17,8 @@ constexpr int kLargestNumber = 32767;  // record numbers are 16-bit
 // number and held in 16 bits, halves rounded to even.
 bool largestNumber(const XmlDoc& doc, int& largest, QString& error) {
   largest = 0;
-  const XmlNode top = doc.root();
-  for (int i = 0, n = top.childCount(); i < n; ++i) {
-    for (const XmlNode& leaf : top.child(i).children()) {
+  for (const XmlNode& record : doc.root().children()) {
+    for (const XmlNode& leaf : record.children()) {
       if (leaf.name() != QLatin1String("Number")) continue;
       const double value = LeadingNumber(leaf.text());
       if (value < largest) continue;
@@ -172,8 +171,9 @@ QString AppendLKKRecord(const LKKRecord& record, int& newNumber) {
   });
 }
 
-QString LKKKindCode(const QString& kindText) {
-  const QString kind = kindText.trimmed();
+QString LKKKindCode(const QString& kindText) { return LKKKindCodeAsTyped(kindText.trimmed()); }
+
+QString LKKKindCodeAsTyped(const QString& kind) {
   if (kind.compare(QStringLiteral("обща"), Qt::CaseInsensitive) == 0) return QStringLiteral("0");
   if (kind.compare(QStringLiteral("специализирана"), Qt::CaseInsensitive) == 0) return QStringLiteral("1");
   return QString();
