@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/core/shared.h"
+#include "common/ui/boxrows.h"
 #include "platform/core/msgbox.h"
 #include "platform/ui/app.h"
 #include "portal/core/answerpage.h"
@@ -113,6 +114,17 @@ bool frmSaveZKF::StoreLocally(bool lateChoice, int& newNumber) {
     MsgBox(QStringLiteral("Възникна грешка при попълване на локалната БД!"));
     return false;
   }
+  // A number taken from the ranges is held, under the ranges store's lock,
+  // from the check that it is still free until it is recorded as used: two
+  // copies of the program never store two sick leaves under one number.
+  const bool fromRange = e.YovraNum == e.txtKelv.joined();
+  NumberClaim claim;
+  QString why;
+  // A ranges store that cannot be had is reported when the number is recorded.
+  if (fromRange && claim.claim(e.YovraNum, e.DiapNum, why) == NumberClaim::Result::Taken) {
+    OfferNextNumber(why);
+    return false;
+  }
   const QString res = BLHooks::SaveBLToDB(BLMode, newNumber);
   if (!res.startsWith(QLatin1Char('0'))) {
     if (lateChoice) {
@@ -126,18 +138,42 @@ bool frmSaveZKF::StoreLocally(bool lateChoice, int& newNumber) {
   e.row_num_print = newNumber;
   // The number is used from the moment its record is stored: recorded before
   // anything else can fail, so it is never handed out again.
-  const QString number = e.txtKelv.joined();
-  if (e.YovraNum == number) {
-    if (!SaveLastUsedNum(e.YovraNum, e.DiapNum).startsWith(QLatin1Char('0'))) {
-      MsgBox(QStringLiteral("Грешка при запазване на номера на последния БЛ!"));
-      return false;
-    }
+  if (fromRange && !claim.record(e.YovraNum, e.DiapNum).startsWith(QLatin1Char('0'))) {
+    MsgBox(QStringLiteral("Грешка при запазване на номера на последния БЛ!"));
+    return false;
   }
   if (!BLHooks::SaveOsigurenDB().startsWith(QLatin1Char('0'))) {
     MsgBox(QStringLiteral("Грешка при попълване на локалната БД!"));
     return false;
   }
   return true;
+}
+
+void frmSaveZKF::OfferNextNumber(const QString& why) {
+  frmTarvelist2014& e = frmTarvelist2014::instance();
+  int diap = e.DiapNum;
+  QString next;
+  try {
+    next = GetNextNum(diap);
+  } catch (const std::exception& ex) {
+    MsgBox(why + QStringLiteral("\r\nБолничният лист не е записан. ") + QString::fromUtf8(ex.what()));
+    Refuse();
+    return;
+  }
+  if (next.isEmpty()) {
+    MsgBox(why + QStringLiteral("\r\nБолничният лист не е записан. Не е въведен диапазон със свободни номера на БЛ!"));
+    Refuse();
+    return;
+  }
+  // The sick leave takes the next free number in its boxes, as "Нов БЛ"
+  // would give it, and keeps everything else that was typed.
+  e.YovraNum = QStringLiteral("E") + next;
+  e.DiapNum = diap;
+  SpreadOverRow(e.txtKelv, e.YovraNum);
+  MsgBox(why + QStringLiteral("\r\nБолничният лист не е записан. Той получи следващия свободен номер %1; "
+                              "проверете го и го издайте отново.")
+                   .arg(e.YovraNum));
+  Refuse();
 }
 
 void frmSaveZKF::optSaveBLLate_Click() {

@@ -37,6 +37,10 @@ class frmSaveZKF : public FormBase<frmSaveZKF> {
   // Stores the sick leave, the range's last used number and the person;
   // false after the failure's message. lateChoice picks the writer's message.
   bool StoreLocally(bool lateChoice, int& newNumber);
+  // The number taken from the ranges was used by another copy meanwhile:
+  // the form gets the next free one, the user is told why, and the dialog
+  // refuses as for a stored number.
+  void OfferNextNumber(const QString& why);
   bool CheckSaveZKF(const QString& sentence, QString& certMsg);
   void SubmitNow();
   void Blink(int pass);

@@ -8,6 +8,7 @@
 #include "common/core/paths.h"
 #include "common/core/shared.h"
 #include "platform/core/clock.h"
+#include "platform/core/storelock.h"
 #include "platform/core/xmldoc.h"
 #include "registration/textvalue.h"
 
@@ -50,10 +51,38 @@ Range readRange(const XmlNode& rec) {
 
 bool ownRange(const XmlNode& rec) { return rec.child(kRegMedIns).text() == ClientMedInsRegNumber; }
 
+// The next number an open range gives (11 digits, no series letter), or an
+// empty text when it is used up.
+QString nextOf(const Range& r) {
+  qint64 next;
+  if (r.untouched)
+    next = r.fromSeq;
+  else if (r.fromSeq <= r.lastSeq && r.lastSeq < r.toSeq)
+    next = r.lastSeq + 1;
+  else
+    return QString();
+  return QString::number(r.year) + QStringLiteral("%1").arg(next, 7, 10, QLatin1Char('0'));
+}
+
+// The first range of the current institution numbered diapNum, or a null node.
+XmlNode ownRangeNumbered(const XmlDoc& doc, int diapNum) {
+  for (const XmlNode& rec : doc.root().children())
+    if (rec.childCount() >= kLeafCount && LeadingValue(rec.child(kDiapNum).text()) == diapNum && ownRange(rec))
+      return rec;
+  return XmlNode();
+}
+
+const QString kRoot = QStringLiteral("root");
+const QString kRecord = QStringLiteral("YovraNumbers");
+
+QString missingStore() {
+  return QStringLiteral("1Липсва файлът с диапазоните от номера на БЛ (%1).").arg(PathNumbersStore());
+}
+
 // Loads the store for reading. Missing: false, nothing to read, and a new
 // empty store in doc. Unreadable or not this store: throws.
 bool loadForReading(XmlDoc& doc) {
-  switch (doc.loadStore(PathNumbersStore(), QStringLiteral("root"), QStringLiteral("YovraNumbers"))) {
+  switch (doc.loadStore(PathNumbersStore(), kRoot, kRecord)) {
     case XmlDoc::Load::Ok:
       return true;
     case XmlDoc::Load::Missing:
@@ -73,13 +102,15 @@ QString failure(const std::exception& e) { return QStringLiteral("1") + QString:
 QString SaveDiapNum(const QString& fromNum, const QString& toNum) {
   try {
     MakeFolders(QStringLiteral("Yovra"), QStringLiteral("ServiceFolder"));
-    XmlDoc doc;
-    loadForReading(doc);
+    // Under the lock, so that two copies never give two ranges one number.
+    StoreChange change(PathNumbersStore(), kRoot, kRecord);
+    change.openOrThrow(true);
+    XmlDoc& doc = change.doc();
     qint64 largest = 0;
     for (const XmlNode& rec : records(doc)) largest = std::max(largest, LeadingValue(rec.child(kDiapNum).text()));
     if (largest >= kMaxKey) return QStringLiteral("1Препълване: няма свободен номер на диапазон.");
 
-    XmlNode rec = doc.root().appendElement(QStringLiteral("YovraNumbers"));
+    XmlNode rec = doc.root().appendElement(kRecord);
     const QString values[kLeafCount] = {QString::number(largest + 1),
                                         fromNum,
                                         toNum,
@@ -88,7 +119,7 @@ QString SaveDiapNum(const QString& fromNum, const QString& toNum) {
                                         Clock::now().date().toString(QStringLiteral("yyyy-MM-dd")),
                                         QString()};
     for (int i = 0; i < kLeafCount; ++i) rec.appendElement(QString::fromLatin1(kLeafNames[i]), values[i]);
-    if (!doc.save(PathNumbersStore())) return QStringLiteral("1") + doc.errorString();
+    if (!change.save()) return QStringLiteral("1") + change.errorString();
     return QStringLiteral("0");
   } catch (const std::exception& e) {
     return failure(e);
@@ -117,15 +148,10 @@ QString GetNextNum(int& diapNum) {
   for (const XmlNode& rec : records(doc)) {
     if (rec.childCount() >= kLeafCount && !ownRange(rec)) continue;
     const Range r = readRange(rec);
-    qint64 next;
-    if (r.untouched)
-      next = r.fromSeq;
-    else if (r.fromSeq <= r.lastSeq && r.lastSeq < r.toSeq)
-      next = r.lastSeq + 1;
-    else
-      continue;
+    const QString next = nextOf(r);
+    if (next.isEmpty()) continue;
     diapNum = int(r.diapNum);
-    return QString::number(r.year) + QStringLiteral("%1").arg(next, 7, 10, QLatin1Char('0'));
+    return next;
   }
   return QString();
 }
@@ -155,22 +181,57 @@ QString CountFreeNums(int& freeCount) {
 
 QString SaveLastUsedNum(const QString& lastNumber, int diapNum) {
   try {
-    XmlDoc doc;
-    if (!loadForReading(doc))
-      return QStringLiteral("1Липсва файлът с диапазоните от номера на БЛ (%1).").arg(PathNumbersStore());
-    bool changed = false;
-    for (const XmlNode& rec : records(doc)) {
-      if (rec.childCount() < kLeafCount) continue;
-      if (LeadingValue(rec.child(kDiapNum).text()) == diapNum && ownRange(rec)) {
-        rec.child(kLastUsed).setText(lastNumber);
-        changed = true;
-        break;
-      }
-    }
+    StoreChange change(PathNumbersStore(), kRoot, kRecord);
+    if (!change.openOrThrow(false)) return missingStore();
+    const XmlNode rec = ownRangeNumbered(change.doc(), diapNum);
     // No range of that number: the file stays as it is.
-    if (changed && !doc.save(PathNumbersStore())) return QStringLiteral("1") + doc.errorString();
+    if (rec.isNull()) return QStringLiteral("0");
+    rec.child(kLastUsed).setText(lastNumber);
+    if (!change.save()) return QStringLiteral("1") + change.errorString();
     return QStringLiteral("0");
   } catch (const std::exception& e) {
     return failure(e);
   }
+}
+
+NumberClaim::NumberClaim() = default;
+
+NumberClaim::~NumberClaim() = default;
+
+NumberClaim::Result NumberClaim::claim(const QString& number, int diapNum, QString& why) {
+  change_.reset();
+  why.clear();
+  try {
+    auto change = std::make_unique<StoreChange>(PathNumbersStore(), kRoot, kRecord);
+    if (!change->openOrThrow(false)) {
+      why = missingStore().mid(1);
+      return Result::Failed;
+    }
+    // The range hands its numbers out in rising order: one at or below its
+    // last used number is taken (or the range was closed meanwhile).
+    const XmlNode rec = ownRangeNumbered(change->doc(), diapNum);
+    const Range r = rec.isNull() ? Range() : readRange(rec);
+    if (!r.untouched && LeadingValue(seq7(number)) <= r.lastSeq) {
+      why = QStringLiteral("Номер %1 вече не е свободен: друго копие на програмата го е дало на друг болничен лист "
+                           "или е приключило диапазона му.")
+                .arg(number);
+      return Result::Taken;
+    }
+    change_ = std::move(change);
+    return Result::Held;
+  } catch (const std::exception& e) {
+    why = QString::fromUtf8(e.what());
+    return Result::Failed;
+  }
+}
+
+QString NumberClaim::record(const QString& lastNumber, int diapNum) {
+  if (!change_) return SaveLastUsedNum(lastNumber, diapNum);
+  const std::unique_ptr<StoreChange> change = std::move(change_);
+  const XmlNode rec = ownRangeNumbered(change->doc(), diapNum);
+  // No range of that number: the file stays as it is.
+  if (rec.isNull()) return QStringLiteral("0");
+  rec.child(kLastUsed).setText(lastNumber);
+  if (!change->save()) return QStringLiteral("1") + change->errorString();
+  return QStringLiteral("0");
 }

@@ -4,6 +4,9 @@
 // routine sees only the ranges of the current institution (ClientMedInsRegNumber)
 // and opens the file afresh.
 #include <QString>
+#include <memory>
+
+class StoreChange;
 
 // Appends a new range (11 digits each, no series letter). "0" or "1"+description.
 QString SaveDiapNum(const QString& fromNum, const QString& toNum);
@@ -26,3 +29,31 @@ QString CountFreeNums(int& freeCount);
 // Records lastNumber as the last used number of range diapNum of the current
 // institution. "0" or "1"+description.
 QString SaveLastUsedNum(const QString& lastNumber, int diapNum);
+
+// A number handed out by GetNextNum, kept for one sick leave while it is
+// stored, so that two copies of the program on one data folder never store
+// two sick leaves under it: the ranges store stays locked from claim() until
+// record() or the end of the object, and every change of the store (in any
+// copy) waits for that lock.
+class NumberClaim {
+ public:
+  NumberClaim();
+  ~NumberClaim();
+  NumberClaim(const NumberClaim&) = delete;
+  NumberClaim& operator=(const NumberClaim&) = delete;
+
+  enum class Result { Held, Taken, Failed };
+  // Held when number (with or without its series letter) is not yet used in
+  // range diapNum of the current institution (it lies after the range's last
+  // used number): the lock is then held. Taken when it is used (another copy
+  // stored it or closed the range meanwhile); Failed when the store cannot be
+  // had. why tells the reason.
+  Result claim(const QString& number, int diapNum, QString& why);
+  // Records lastNumber as the last used number of range diapNum, as
+  // SaveLastUsedNum does (under the lock still held, if any), and lets the
+  // lock go. "0" or "1"+description.
+  QString record(const QString& lastNumber, int diapNum);
+
+ private:
+  std::unique_ptr<StoreChange> change_;
+};

@@ -7,6 +7,7 @@
 #include "common/core/shared.h"
 #include "platform/core/clock.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/storelock.h"
 #include "platform/core/xmldoc.h"
 #include "registration/digitrow.h"
 #include "registration/frmRegistr.h"
@@ -123,21 +124,15 @@ XmlDoc::Load loadRegistrations(XmlDoc& doc) {
   return doc.loadStore(PathRegistrStore(), QString::fromLatin1(kRoot), QString::fromLatin1(kRecord));
 }
 
-// The store for a change in place: it must exist and be readable.
-void loadForChange(XmlDoc& doc) {
-  switch (loadRegistrations(doc)) {
-    case XmlDoc::Load::Ok:
-      return;
-    case XmlDoc::Load::Missing:
-      throw std::runtime_error(
-          QStringLiteral("Липсва файлът с регистрациите (%1).").arg(PathRegistrStore()).toStdString());
-    case XmlDoc::Load::Damaged:
-      throw std::runtime_error(doc.errorString().toStdString());
-  }
+// A change in place: the store must exist and be readable.
+void openExisting(StoreChange& change) {
+  if (!change.openOrThrow(false))
+    throw std::runtime_error(
+        QStringLiteral("Липсва файлът с регистрациите (%1).").arg(PathRegistrStore()).toStdString());
 }
 
-void saveOrThrow(XmlDoc& doc) {
-  if (!doc.save(PathRegistrStore())) throw std::runtime_error(doc.errorString().toStdString());
+void saveOrThrow(StoreChange& change) {
+  if (!change.save()) throw std::runtime_error(change.errorString().toStdString());
 }
 
 // Every record written by this program holds all its leaves; a shorter one is damaged.
@@ -231,9 +226,10 @@ QString JoinedWithKind(const ControlArray<TextBox>& row, const CheckBox* egnBox,
 bool SaveRegistr(frmRegistr& f) {
   try {
     MakeFolders(QStringLiteral("Yovra"), QStringLiteral("ServiceFolder"));
-    XmlDoc doc;
     // Never start afresh over a file that holds users we cannot read.
-    if (loadRegistrations(doc) == XmlDoc::Load::Damaged) throw std::runtime_error(doc.errorString().toStdString());
+    StoreChange change(PathRegistrStore(), QString::fromLatin1(kRoot), QString::fromLatin1(kRecord));
+    change.openOrThrow(true);
+    XmlDoc& doc = change.doc();
     qint64 largest = 0;
     for (const XmlNode& rec : registrations(doc))
       largest = std::max(largest, LeadingValue(rec.child(kRegNumber).text()));
@@ -279,7 +275,7 @@ bool SaveRegistr(frmRegistr& f) {
 
     XmlNode rec = doc.root().appendElement(QString::fromLatin1(kRecord));
     for (int i = 0; i < kLeafCount; ++i) rec.appendElement(QString::fromLatin1(kLeafNames[i]), leaf[i]);
-    saveOrThrow(doc);
+    saveOrThrow(change);
 
     // The variables describe the new user only once it is stored; the
     // identifiers are the ten digits without their kind.
@@ -393,8 +389,9 @@ void LoadRegistr(frmRegistr& f, double regNumber, const QString& shownName) {
 }
 
 void UpdateRegistr(double regNumber) {
-  XmlDoc doc;
-  loadForChange(doc);
+  StoreChange change(PathRegistrStore(), QString::fromLatin1(kRoot), QString::fromLatin1(kRecord));
+  openExisting(change);
+  XmlDoc& doc = change.doc();
   for (const XmlNode& rec : registrations(doc)) {
     if (!numbered(rec, regNumber)) continue;
     if (!sound(rec)) throw std::runtime_error("Непълен запис на регистрация.");
@@ -412,17 +409,18 @@ void UpdateRegistr(double regNumber) {
       rec.child(i).setText(value);
     }
   }
-  saveOrThrow(doc);
+  saveOrThrow(change);
 }
 
 void DeactivateRegistr(double regNumber) {
-  XmlDoc doc;
-  loadForChange(doc);
+  StoreChange change(PathRegistrStore(), QString::fromLatin1(kRoot), QString::fromLatin1(kRecord));
+  openExisting(change);
+  XmlDoc& doc = change.doc();
   for (const XmlNode& rec : registrations(doc)) {
     if (!numbered(rec, regNumber)) continue;
     if (!sound(rec)) throw std::runtime_error("Непълен запис на регистрация.");
     rec.child(kActive).setText(QStringLiteral("0"));
     rec.child(kDate).setText(today());
   }
-  saveOrThrow(doc);
+  saveOrThrow(change);
 }

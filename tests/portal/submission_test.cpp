@@ -22,6 +22,12 @@ class SubmissionTest : public PortalTest {
     PortalTest::SetUp();
     store.install();
     InstallPortalHooks();
+    freshRanges();
+    FillSickLeaveForPortal();
+    MsgBoxSeam::clearShown();
+  }
+  // One untouched range, whose first number the sick leave bears.
+  void freshRanges() {
     writeFile(QStringLiteral("Yovra/ServiceFolder/YovraNumbers.xml"),
               QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?><root><YovraNumbers><DiapNum>1"
                              "</DiapNum><FromNum>20260000100</FromNum><ToNum>20260000199</ToNum><Letter>E</Letter>"
@@ -29,8 +35,6 @@ class SubmissionTest : public PortalTest {
                              "</LastUsedNum></YovraNumbers></root>")
                   .arg(ClientMedInsRegNumber)
                   .toLatin1());
-    FillSickLeaveForPortal();
-    MsgBoxSeam::clearShown();
   }
   // "Издаване", then "БЛ ще бъде издаден и електронно представен в ЗКФ"; seen runs in the open dialog.
   void submit(const std::function<void(frmSaveZKF&)>& seen) {
@@ -98,6 +102,7 @@ TEST_F(SubmissionTest, NotConfirmedForbiddenAndUnansweredAreToldAsStoredLocally)
   {
     StandInPortal portal(StandInPortal::NoClientCertificate);
     usePortal(portal);
+    freshRanges();  // the sick leave is issued anew under the same number
     MsgBoxSeam::clearShown();
     submit([](frmSaveZKF&) {});
     EXPECT_EQ(MsgBoxSeam::texts(), QStringList({"1Липсва сертификат!", stored}));
@@ -108,6 +113,7 @@ TEST_F(SubmissionTest, NotConfirmedForbiddenAndUnansweredAreToldAsStoredLocally)
     usePortal(portal);
     portal.hold(true);
     const auto clockRuns = moveClockWhenHeld(portal);
+    freshRanges();
     MsgBoxSeam::clearShown();
     submit([](frmSaveZKF&) {});
     EXPECT_EQ(MsgBoxSeam::texts(), QStringList({QStringLiteral("Няма отговор от портала на ЗКФ!\r\n") + stored}));
@@ -119,6 +125,7 @@ TEST_F(SubmissionTest, NotConfirmedForbiddenAndUnansweredAreToldAsStoredLocally)
     StandInPortal portal(StandInPortal::UntrustedServer);
     usePortal(portal);
     portal.answer(QStringLiteral("webform1.aspx"), QStringLiteral("submit_confirmed.html"));
+    freshRanges();
     MsgBoxSeam::clearShown();
     submit([](frmSaveZKF&) {});
     EXPECT_EQ(MsgBoxSeam::texts(),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/core/shared.h"
+#include "common/ui/boxrows.h"
 #include "platform/core/clock.h"
 #include "platform/core/msgbox.h"
 #include "platform/ui/app.h"
@@ -86,6 +87,45 @@ class SaveZKFTest : public AppTest {
 };
 
 }  // namespace
+
+// Another copy of the program stored a sick leave under the same number
+// while this one was being filled in: nothing is stored under it again; the
+// form takes the next free number, keeps what was typed, and is issued anew.
+TEST_F(SaveZKFTest, NumberUsedMeanwhileByAnotherCopyIsNotStoredTwice) {
+  frmTarvelist2014& e = frmTarvelist2014::instance();
+  ASSERT_EQ(e.YovraNum, QStringLiteral("E20260000123"));
+  const QString egn = e.txtEGN.joined();
+  writeRanges(QStringLiteral("20260000100"), QStringLiteral("20260000199"), QStringLiteral("E20260000123"));
+  for (auto choose : {+[](frmSaveZKF& d) { d.optSaveBLLate->setValue(true); },
+                      +[](frmSaveZKF& d) { d.optSaveBLZKF->setValue(true); }}) {
+    MsgBoxSeam::clearShown();
+    store.calls.clear();
+    issue([&](frmSaveZKF& d) {
+      choose(d);
+      EXPECT_TRUE(frmSaveZKF::isLoaded()) << "the dialog stays, as after any refusal";
+    });
+    ASSERT_EQ(MsgBoxSeam::texts().size(), 1);
+    EXPECT_TRUE(MsgBoxSeam::texts()[0].startsWith(QStringLiteral("Номер E20260000123 вече не е свободен")))
+        << MsgBoxSeam::texts()[0].toStdString();
+    EXPECT_TRUE(MsgBoxSeam::texts()[0].contains(QStringLiteral("следващия свободен номер E20260000124")));
+    EXPECT_EQ(store.calls, QStringList({"LoadBLFromDB KelvatchNumber=E20260000123"})) << "nothing stored";
+    EXPECT_EQ(lastUsedInStore(), QStringLiteral("E20260000123"));
+    EXPECT_EQ(e.YovraNum, QStringLiteral("E20260000124"));
+    EXPECT_EQ(e.txtKelv.joined(), QStringLiteral("E20260000124"));
+    EXPECT_EQ(e.txtEGN.joined(), egn) << "what was typed stays";
+    EXPECT_TRUE(e.mnuCheck->enabled());
+    // As the other copy again, before the next attempt.
+    e.YovraNum = QStringLiteral("E20260000123");
+    SpreadOverRow(e.txtKelv, e.YovraNum);
+  }
+  // Issued again under the number offered: stored, and the range moves on.
+  e.YovraNum = QStringLiteral("E20260000124");
+  SpreadOverRow(e.txtKelv, e.YovraNum);
+  store.calls.clear();
+  issue([](frmSaveZKF& d) { d.optSaveBLLate->setValue(true); });
+  EXPECT_EQ(store.calls, QStringList({"LoadBLFromDB KelvatchNumber=E20260000124", "SaveBLToDB 1", "SaveOsigurenDB"}));
+  EXPECT_EQ(lastUsedInStore(), QStringLiteral("E20260000124"));
+}
 
 TEST_F(SaveZKFTest, StoreForLaterStoresRecordsNumberAndPersonThenCloses) {
   issue([](frmSaveZKF& d) { d.optSaveBLLate->setValue(true); });
@@ -173,6 +213,8 @@ TEST_F(SaveZKFTest, NotConfirmedSaysTheSickLeaveWaitsForTheExport) {
     WaitSeam::whileWaiting = [] { Clock::advance(500); };
     MsgBoxSeam::clearShown();
     store.calls.clear();
+    // Each row issues the number afresh: a number once recorded as used is not stored again.
+    writeRanges(QStringLiteral("20260000100"), QStringLiteral("20260000199"), QStringLiteral("20260000122"));
     issue([](frmSaveZKF& d) {
       d.optSaveBLZKF->setValue(true);
       EXPECT_FALSE(d.cmdGoOn->enabled());

@@ -163,3 +163,16 @@ TEST_F(StoreWriterTest, AppendingKeepsEveryNodeOfTheStoreAsItWas) {
 }
 
 }  // namespace
+
+// Files of the user's beside the store, however named, outlive every save;
+// only what an interrupted save of the program left is swept away.
+TEST_F(StoreWriterTest, UsersCopiesBesideTheStoreSurviveASave) {
+  writeStore({numbered("1")});
+  const QStringList users = {"Yovra/DB/Yovra_DB.xml.backup", "Yovra/DB/Yovra_DB.xml.2026v1",
+                             "Yovra/DB/Yovra_DB.xml.AbC123"};
+  for (const QString& name : users) writeFile(name, "копие на потребителя");
+  int number = 0;
+  ASSERT_EQ(BLStore::AppendRecord(appPath() + "/" + kStore, 1, QHash<QString, QString>{}, number), "0");
+  EXPECT_EQ(number, 2);
+  for (const QString& name : users) EXPECT_EQ(readFile(name), QByteArray("копие на потребителя")) << name.toStdString();
+}

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QThread>
+#include <stdexcept>
 
 #include "platform/core/xmldoc.h"
 
@@ -156,6 +157,18 @@ StoreChange::Open StoreChange::open(bool createWhenMissing) {
   }
   error_ = doc_->errorString();
   return Open::Failed;
+}
+
+bool StoreChange::openOrThrow(bool createWhenMissing) {
+  switch (open(createWhenMissing)) {
+    case Open::Ok:
+      return true;
+    case Open::Missing:
+      return false;
+    case Open::Failed:
+      break;
+  }
+  throw std::runtime_error(error_.toStdString());
 }
 
 bool StoreChange::save() {

@@ -50,6 +50,9 @@ class StoreChange {
   // createWhenMissing. Missing: no file and nothing created. Failed: the lock
   // could not be had, or the file is not that store (errorString()).
   Open open(bool createWhenMissing);
+  // open for routines that report by exception: true when loaded, false when
+  // Missing, std::runtime_error with errorString() when Failed.
+  bool openOrThrow(bool createWhenMissing);
   XmlDoc& doc() { return *doc_; }
   // Saves the changed store over the file (atomic); false with errorString().
   bool save();

@@ -114,6 +114,9 @@ QByteArray serialise(xmlNodePtr node, bool declaration) {
   ErrorCapture capture;
   xmlBufferPtr buffer = xmlBufferCreate();
   if (buffer == nullptr) return {};
+  // Grown by doubling: grown to the exact size, a long text is copied over
+  // and over as its escaped pieces arrive.
+  xmlBufferSetAllocationScheme(buffer, XML_BUFFER_ALLOC_DOUBLEIT);
   const int options = declaration ? 0 : XML_SAVE_NO_DECL;
   QByteArray bytes;
   if (xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, kEncoding, options)) {

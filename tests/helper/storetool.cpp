@@ -1,0 +1,124 @@
+// A second copy of the program's store routines for the tests that run two
+// copies at once: started by a test with a data folder and a command, it does
+// what the command says and reports on stdout, one line per thing done.
+//
+//   storetool <data folder> register <count> <tag>  registers count doctors named tag-1 ... tag-count
+//   storetool <data folder> ranges <count> <first>  enters count ranges of ten numbers from range <first>
+//   storetool <data folder> issue <count>            takes count numbers from the ranges as a sick leave
+//                                                    does; prints each number while it holds it
+//   storetool <store path> hold                      holds the store's lock until stdin closes
+#include <QApplication>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+
+#include "common/core/shared.h"
+#include "platform/core/apppath.h"
+#include "platform/core/msgbox.h"
+#include "platform/core/storelock.h"
+#include "registration/digitrow.h"
+#include "registration/frmRegistr.h"
+#include "registration/numbersstore.h"
+#include "registration/registrstore.h"
+
+namespace {
+
+// The institution whose ranges the tests fill.
+const QString kInstitution = QStringLiteral("0101222222");
+
+void say(const QString& line) {
+  std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+  std::fflush(stdout);
+}
+
+int fail(const QString& why) {
+  std::fputs(qPrintable(QStringLiteral("failed: ") + why + QLatin1Char('\n')), stderr);
+  return 1;
+}
+
+int registerDoctors(int count, const QString& tag) {
+  frmRegistr& f = frmRegistr::instance();
+  f.cboRegNames->setListIndex(f.cboRegNames->ListCount() - 1);  // "Нов потребител ..."
+  FillDigitRow(f.txtBul, QStringLiteral("123456786"));
+  FillDigitRow(f.txtBolnicaNom, kInstitution);
+  f.txtLZIme->setText(QStringLiteral("МБАЛ"));
+  f.cboBolOblast->setListIndex(0);
+  f.txtBolNasMiasto->setText(QStringLiteral("Благоевград"));
+  f.txtBolAddress->setText(QStringLiteral("ул. Яне Сандански 1"));
+  f.optLekar->setValue(true);
+  f.txtImena->setText(QStringLiteral("Георги"));
+  f.txtImena_prezime->setText(QStringLiteral("Иванов"));
+  FillDigitRow(f.txtEGN, QStringLiteral("7501010010"));
+  f.chkEGN->setValue(1);
+  FillDigitRow(f.txtUIN, QStringLiteral("2300001234"));
+  for (int i = 1; i <= count; ++i) {
+    const QString name = tag + QLatin1Char('-') + QString::number(i);
+    f.txtImena_fam->setText(name);
+    if (!SaveRegistr(f)) return fail(MsgBoxSeam::texts().join(QLatin1Char('\n')));
+    say(name);
+  }
+  return 0;
+}
+
+int enterRanges(int count, int first) {
+  for (int i = 0; i < count; ++i) {
+    // Ten numbers per range, each range its own block of a thousand.
+    const qint64 from = 20260000000LL + qint64(first + i) * 1000;
+    const QString result = SaveDiapNum(QString::number(from), QString::number(from + 9));
+    if (result != QLatin1String("0")) return fail(result.mid(1));
+    say(QString::number(from));
+  }
+  return 0;
+}
+
+int issueNumbers(int count) {
+  for (int issued = 0; issued < count;) {
+    int diap = 0;
+    const QString next = GetNextNum(diap);
+    if (next.isEmpty()) return fail(QStringLiteral("no free number"));
+    const QString number = QStringLiteral("E") + next;
+    NumberClaim claim;
+    QString why;
+    switch (claim.claim(number, diap, why)) {
+      case NumberClaim::Result::Taken:
+        continue;  // the other copy was first: take the next one, as the user is told to
+      case NumberClaim::Result::Failed:
+        return fail(why);
+      case NumberClaim::Result::Held:
+        break;
+    }
+    say(number);  // the sick leave stored under it
+    const QString recorded = claim.record(number, diap);
+    if (recorded != QLatin1String("0")) return fail(recorded.mid(1));
+    ++issued;
+  }
+  return 0;
+}
+
+int holdLock(const QString& storePath) {
+  StoreLock lock(storePath);
+  if (!lock.acquire()) return fail(lock.errorString());
+  say(QStringLiteral("held"));
+  QTextStream in(stdin);
+  while (!in.atEnd()) in.readLine();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QStringList args = QApplication::arguments();
+  if (args.size() < 3) return fail(QStringLiteral("usage: storetool <folder> <command> [count] [tag]"));
+  MsgBoxSeam::startScript();  // a message is a failure to report, never a window to wait on
+  const QString command = args[2];
+  if (command == QLatin1String("hold")) return holdLock(args[1]);
+  SetAppPathOverride(args[1]);
+  ClientMedInsRegNumber = kInstitution;
+  const int count = args.value(3).toInt();
+  if (command == QLatin1String("register")) return registerDoctors(count, args.value(4));
+  if (command == QLatin1String("ranges")) return enterRanges(count, args.value(4).toInt());
+  if (command == QLatin1String("issue")) return issueNumbers(count);
+  return fail(QStringLiteral("unknown command ") + command);
+}
