@@ -5,6 +5,7 @@
 
 #include "lkk/store/core/lkkfind.h"
 #include "lkk/store/core/lkkrecord.h"
+#include "platform/core/xmldoc.h"
 #include "samples.h"
 #include "support/fixture.h"
 
@@ -94,6 +95,32 @@ TEST_F(LKKFinderTest, AMarkThatFindsNothingSavesNothing) {
   EXPECT_TRUE(SetLKKExported(2, 99).startsWith("1"));
   EXPECT_TRUE(SetLKKExported(1, 3).startsWith("1"));  // only code 2 marks
   EXPECT_EQ(readFile(kStore), before);
+}
+
+// The finder, the mark and the writer step over each record's nodes a bounded
+// number of times, however many records come before it: work in proportion
+// to the store, never to its square.
+TEST_F(LKKFinderTest, WorkGrowsWithTheStoreNotItsSquare) {
+  const QByteArray one = readFile(kStore);
+  const int from = one.indexOf("<RowNumber>"), to = one.lastIndexOf("</root>");
+  const QByteArray records = one.mid(from, to - from);
+  constexpr int kCopies = 150;  // 7 records each: 1,050 records
+  QByteArray big = one.left(from);
+  for (int i = 0; i < kCopies; ++i) big += records;
+  big += one.mid(to);
+  writeFile(kStore, big);
+  const qint64 count = qint64(kCopies) * 7;
+  const qint64 bound = 200 * count;  // a record has about 40 children and a few groups
+  int annulled = 0, n = 0;
+  XmlWorkSeam::reset();
+  EXPECT_EQ(FindLKKInDB("LKKCertificateNumber", "20", annulled, "DateIssued", "05052020"), "0");
+  EXPECT_LT(XmlWorkSeam::steps(), bound) << "FindLKKInDB";
+  XmlWorkSeam::reset();
+  EXPECT_TRUE(SetLKKExported(2, 7).startsWith("0"));
+  EXPECT_LT(XmlWorkSeam::steps(), bound) << "SetLKKExported";
+  XmlWorkSeam::reset();
+  EXPECT_EQ(AppendLKKRecord(decision("40", {"01", "01", "2025"}), n), "0");
+  EXPECT_LT(XmlWorkSeam::steps(), bound) << "AppendLKKRecord";
 }
 
 class LKKStoreMissingOrDamagedTest : public AppTest {};

@@ -17,19 +17,20 @@ bool sameName(const XmlNode& node, const QString& name) {
 // group too short to read is a damaged record.
 bool inspect(const XmlNode& record, const QString& value, const double date[3], bool useDate, bool& found,
              int& annulled, QString& error) {
-  const int count = record.childCount();
-  const QString lastName = count > 0 ? record.child(count - 1).name() : QString();
-  for (int i = 0; i < count && i < kMostChildrenWalked; ++i) {
-    const XmlNode child = record.child(i);
+  const QList<XmlNode> children = record.children();
+  const QString lastName = children.isEmpty() ? QString() : children.last().name();
+  for (int i = 0; i < children.size() && i < kMostChildrenWalked; ++i) {
+    const XmlNode& child = children[i];
     if (sameName(child, lastName)) break;
     if (sameName(child, QStringLiteral("DateIssued"))) {
-      if (child.childCount() < 3) {
+      const QList<XmlNode> parts = child.children();
+      if (parts.size() < 3) {
         error = QStringLiteral("запис %1 на хранилището на решенията на ЛКК е непълен (дата на издаване).")
                     .arg(record.firstChild(QStringLiteral("Number")).text());
         return false;
       }
-      if (useDate && LeadingNumber(child.child(0).text()) == date[0] &&
-          LeadingNumber(child.child(1).text()) == date[1] && LeadingNumber(child.child(2).text()) == date[2])
+      if (useDate && LeadingNumber(parts[0].text()) == date[0] && LeadingNumber(parts[1].text()) == date[1] &&
+          LeadingNumber(parts[2].text()) == date[2])
         found = true;
     } else if (sameName(child, QStringLiteral("Deleted"))) {
       for (const XmlNode& deleted : child.children())
@@ -56,9 +57,7 @@ QString FindLKKInDB(const QString& fieldName, const QString& value, int& annulle
   if (lkkstore::load(doc) == XmlDoc::Load::Damaged) return QStringLiteral("1") + doc.errorString();
   bool found = false;
   QString error;
-  const XmlNode top = doc.root();
-  for (int r = 0, n = top.childCount(); r < n; ++r) {
-    const XmlNode record = top.child(r);
+  for (const XmlNode& record : doc.root().children()) {
     bool selected = false;
     for (const XmlNode& child : record.children())
       if (sameName(child, fieldName) && child.text().compare(value, Qt::CaseInsensitive) == 0) {
@@ -76,9 +75,7 @@ QString SetLKKExported(double code, int number) {
   return lkkstore::locked(QStringLiteral("1"), [&]() -> QString {
     XmlDoc doc;
     if (lkkstore::load(doc) == XmlDoc::Load::Damaged) return QStringLiteral("1") + doc.errorString();
-    const XmlNode top = doc.root();
-    for (int r = 0, n = top.childCount(); r < n; ++r) {
-      const XmlNode record = top.child(r);
+    for (const XmlNode& record : doc.root().children()) {
       if (LeadingNumber(record.child(0).text()) != number) continue;
       if (record.childCount() < lkkstore::kExportedPosition + 1)
         return QStringLiteral("1Запис %1 на хранилището на решенията на ЛКК е непълен.").arg(number);

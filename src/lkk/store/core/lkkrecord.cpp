@@ -17,9 +17,8 @@ constexpr int kLargestNumber = 32767;  // record numbers are 16-bit
 // number and held in 16 bits, halves rounded to even.
 bool largestNumber(const XmlDoc& doc, int& largest, QString& error) {
   largest = 0;
-  const XmlNode top = doc.root();
-  for (int i = 0, n = top.childCount(); i < n; ++i) {
-    for (const XmlNode& leaf : top.child(i).children()) {
+  for (const XmlNode& record : doc.root().children()) {
+    for (const XmlNode& leaf : record.children()) {
       if (leaf.name() != QLatin1String("Number")) continue;
       const double value = LeadingNumber(leaf.text());
       if (value < largest) continue;
