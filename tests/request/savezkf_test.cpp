@@ -147,7 +147,14 @@ TEST_F(SaveZKFTest, ConfirmedButNotMarkedTellsTheUser) {
   store.exportedResult = QStringLiteral("1disk full");
   issue([](frmSaveZKF& d) { d.optSaveBLZKF->setValue(true); });
   EXPECT_EQ(BLSaved, 2);
-  EXPECT_EQ(MsgBoxSeam::texts(), QStringList({"Възникна грешка при извличане на данни за БЛ от локалната БД!"}));
+  // The user learns that the portal has it, and the mark waits beside the
+  // store for the next start or export, which keep it out of every export.
+  EXPECT_EQ(MsgBoxSeam::texts(),
+            QStringList({"Болничният лист е приет от портала на ЗКФ, но отбелязването, че е подаден, не можа да "
+                         "бъде записано в локалната БД:\r\ndisk full\r\nОтбелязването ще бъде записано при "
+                         "следващото стартиране на програмата или преди следващия експорт, така че болничният лист "
+                         "няма да бъде експортиран повторно."}));
+  EXPECT_TRUE(QFile::exists(appPath() + QStringLiteral("/Yovra/DB/.Yovra_DB.xml.submitted-7")));
 }
 
 TEST_F(SaveZKFTest, NotConfirmedSaysTheSickLeaveWaitsForTheExport) {
