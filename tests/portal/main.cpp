@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "platform/ui/guard.h"
 #include "platform/web/webbrowser.h"
 #include "standin.h"
 
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   WebBrowser::PrepareBeforeApplication();
-  QApplication app(argc, argv);
+  GuardedApplication app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   app.setQuitOnLastWindowClosed(false);
   WebBrowser::Install();

@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ui/guard.h"
+
 class Form;
 
 enum class Kind { TextBox, ComboBox, CheckBox, CommandButton, Label, OptionButton, Frame, Other };
@@ -95,7 +97,7 @@ class Control {
 
  protected:
   void fire(const std::function<void()>& ev) {
-    if (ev) ev();
+    if (ev) RunHandler(ev);
   }
   bool programWrite_ = false;
 
