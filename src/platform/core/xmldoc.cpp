@@ -39,6 +39,18 @@ constexpr char kEncoding[] = "windows-1251";
 constexpr qint64 kMaxStoreBytes = qint64(1) << 30;  // well below what libxml2 takes in one int
 constexpr int kMaxAttributes = 8;                     // per element
 constexpr int kMaxDepth = 64;
+// The longest single text (in UTF-8, as libxml2 holds it) a save writes.
+// libxml2 reads longer texts only under XML_PARSE_HUGE, and keeps a text's
+// length in an int that its buffer doubles: far below that, and far beyond
+// any value a form holds.
+constexpr qint64 kMaxTextBytes = qint64(256) << 20;
+
+// How every store is read. The encoding is settled before the parser starts,
+// so the declaration must not switch it; no network. XML_PARSE_HUGE lifts
+// libxml2's default limit of 10,000,000 bytes per text, so that every text a
+// save writes reads back (the checks of refusedMarkup keep the limits that
+// matter: no DTD and no entity, few attributes, shallow nesting).
+constexpr int kParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
 
 qint64 g_failSaveAfter = -1;
 int g_failSaveSkips = 0;  // saves that still succeed before the failing one
@@ -122,6 +134,21 @@ bool isXmlChar(char32_t c) {
 // Characters that XML 1.0 cannot carry even as references (control codes,
 // lone surrogates) would make the saved store unreadable; they are dropped.
 QByteArray storableUtf8(const QString& text) {
+  // Mostly there is nothing to drop: then the text is taken as it is.
+  const qsizetype n = text.size();
+  const QChar* units = text.constData();
+  qsizetype i = 0;
+  for (; i < n; ++i) {
+    const char16_t u = units[i].unicode();
+    if (u >= 0x20 && u < 0xD800) continue;
+    if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0xE000 && u <= 0xFFFD)) continue;
+    if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1].unicode())) {
+      ++i;
+      continue;
+    }
+    break;
+  }
+  if (i == n) return text.toUtf8();
   QString clean;
   clean.reserve(text.size());
   for (char32_t c : text.toUcs4())
@@ -245,9 +272,7 @@ xmlDocPtr readBytes(QByteArrayView bytes, const char* forcedEncoding, QString& e
   error = refusedMarkup(bytes);
   if (!error.isEmpty()) return nullptr;
   ErrorCapture capture;
-  // The encoding is settled above; the declaration must not switch it.
-  const int options = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC;
-  xmlDocPtr doc = xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, encoding, options);
+  xmlDocPtr doc = xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, encoding, kParseOptions);
   if (doc != nullptr && xmlDocGetRootElement(doc) != nullptr && doc->intSubset == nullptr &&
       doc->extSubset == nullptr)
     return doc;
@@ -358,6 +383,23 @@ bool needsReadBack(xmlNodePtr top) {
       n = n->parent;
       --depth;
     }
+    if (n == top) break;
+    n = n->next;
+  }
+  return false;
+}
+
+// Whether any text below top (text, CDATA, comment) is longer than kMaxTextBytes.
+bool holdsOverlongText(xmlNodePtr top) {
+  xmlNodePtr n = top;
+  while (n != nullptr) {
+    if (n->type != XML_ELEMENT_NODE && n->content != nullptr && qint64(xmlStrlen(n->content)) > kMaxTextBytes)
+      return true;
+    if ((n == top || n->type == XML_ELEMENT_NODE) && n->children != nullptr) {
+      n = n->children;
+      continue;
+    }
+    while (n != top && n->next == nullptr) n = n->parent;
     if (n == top) break;
     n = n->next;
   }
@@ -724,6 +766,22 @@ QByteArray XmlDoc::bytesToSave(const QString& shown, qint64& failAfter) {
   const QByteArray bytes = serialise(asNode(doc_), true);
   if (bytes.isEmpty()) {
     error_ = QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown);
+    return {};
+  }
+  // A store its own reader would refuse is never written. A windows-1251 byte
+  // is at most three bytes of UTF-8, so only large files can hold a text over
+  // the limit.
+  if (bytes.size() > kMaxStoreBytes ||
+      (bytes.size() > kMaxTextBytes / 3 && holdsOverlongText(asNode(doc_)))) {
+    error_ = bytes.size() > kMaxStoreBytes
+                 ? QStringLiteral("Файлът „%1“ не е записан: данните в него биха надхвърлили %2 байта, "
+                                  "а по-голям файл не може да бъде прочетен.")
+                       .arg(shown)
+                       .arg(kMaxStoreBytes)
+                 : QStringLiteral("Файлът „%1“ не е записан: един от текстовете в него е по-дълъг от %2 MB, "
+                                  "а по-дълъг текст не може да бъде прочетен.")
+                       .arg(shown)
+                       .arg(kMaxTextBytes >> 20);
     return {};
   }
   // What is written must read back, through the same reader, as this very
