@@ -8,8 +8,9 @@ bash scripts/install-deps.sh
 build_dir=build
 if [ "${SANITIZE:-0}" = 1 ]; then
   build_dir=build-sanitize
-  # Leaks inside third-party libraries (Qt WebEngine's Chromium, fontconfig) are listed
-  # in scripts/lsan-thirdparty.supp; nothing of this program's own code is.
+  # Leaks that Chromium (inside Qt WebEngine) and fontconfig allocate themselves are
+  # listed in scripts/lsan-thirdparty.supp; a leak of this program's own code is reported
+  # also when Chromium called it (see there and tests/portal/main.cpp).
   export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-thirdparty.supp:print_suppressions=0"

@@ -1,12 +1,13 @@
 #include <QApplication>
 
 #include "platform/ui/app.h"
+#include "platform/ui/guard.h"
 #include "platform/web/webbrowser.h"
 #include "registration/startup.h"
 
 int main(int argc, char** argv) {
   WebBrowser::PrepareBeforeApplication();
-  QApplication app(argc, argv);
+  GuardedApplication app(argc, argv);
   // One look on every desktop: the forms are drawn like the paper forms, not like the theme.
   QApplication::setStyle(QStringLiteral("Fusion"));
   app.setApplicationName(QStringLiteral("Yovra"));

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "common/core/paths.h"
 #include "common/core/shared.h"
 #include "common/ui/boxrows.h"
 #include "platform/core/msgbox.h"
@@ -254,8 +255,7 @@ void frmSaveZKF::SubmitNow() {
     // Marked at once: a confirmed sick leave must never go into an export again.
     BLSaved = 2;
     const QString res = BLHooks::SetBLExported ? BLHooks::SetBLExported(2, newNumber) : QStringLiteral("1");
-    if (!res.startsWith(QLatin1Char('0')))
-      MsgBox(QStringLiteral("Възникна грешка при извличане на данни за БЛ от локалната БД!"));
+    if (!res.startsWith(QLatin1Char('0'))) SubmissionDialog::ReportUnsavedMark(PathBLStore(), newNumber, false, message(res));
     Label1->setCaption(QStringLiteral("Печат след 5 секунди"));
     Label1->setVisible(true);
     Pause(5);

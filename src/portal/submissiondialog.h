@@ -45,4 +45,10 @@ inline void Blink(Label* label, int pass) {
   label->setStyleSheet(even ? QStringLiteral("color: rgb(0,0,255)") : QStringLiteral("color: rgb(255,0,0)"));
 }
 
+// The portal confirmed the record with this Number of the store (a sick
+// leave, or an ЛКК decision), but its "submitted" mark could not be saved
+// (reason): the mark is kept beside the store for the next start or export
+// to set, so no export files the record, and the user is told.
+void ReportUnsavedMark(const QString& storePath, int number, bool decision, const QString& reason);
+
 }  // namespace SubmissionDialog

@@ -5,12 +5,15 @@
 #include "portal/exchange.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmRegistr.h"
+#include "reports/core/exportfile.h"
 #include "reports/reportsinstall.h"
 #include "sickleave/control/checkbl.h"
 #include "sickleave/forms/menuinstall.h"
 #include "sickleave/store/blstore.h"
 
 void StartProgram() {
+  // What an export killed midway left, and marks of submissions kept for later.
+  SettleExportsAtStart();
   InstallSickLeaveMenuHooks();
   InstallBLStoreHooks();
   InstallFormalControl();

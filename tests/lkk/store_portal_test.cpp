@@ -8,6 +8,7 @@
 #include "lkk/store/lkkformread.h"
 #include "portal/core/answerpage.h"
 #include "portal/core/request.h"
+#include "reports/core/exportfile.h"
 #include "storefixture.h"
 
 namespace {
@@ -133,6 +134,28 @@ TEST_F(LKKPortalFormsTest, SubmittedAndConfirmed) {
   EXPECT_EQ(DecodeRequestQuery(FakeBrowser::navigated[0].mid(submit.size())),
             DecodeRequestQuery(ParamQueryLKK(ReadLKKForms(), LKKRequestKind::Submission,
                                              QDateTime(QDate(2014, 4, 7), QTime(9, 5, 7)))));
+}
+
+TEST_F(LKKPortalFormsTest, ConfirmedButNotMarkedTellsTheUserAndNoExportFilesIt) {
+  frmReshLKK& f = typeDecision();
+  page({"<p>" + LKKConfirmationSentence(ReadLKKForms()) + "</p>"});
+  XmlSaveSeam::failNextSaveAfter(0, 1);  // the decision is stored; its mark's save fails
+  save(f, [](frmSaveZKFLKK& d) { d.optSaveBLZKF->setValue(true); });
+  XmlSaveSeam::failNextSaveAfter(-1);
+  ASSERT_EQ(MsgBoxSeam::texts().size(), 1);
+  EXPECT_TRUE(MsgBoxSeam::texts()[0].startsWith(
+      "Решението на ЛКК е прието от портала на ЗКФ, но отбелязването, че е подадено, не можа да бъде записано в "
+      "локалната БД:\r\n"));
+  EXPECT_TRUE(MsgBoxSeam::texts()[0].endsWith("така че решението няма да бъде експортирано повторно."));
+  // Filed with the portal: the form stays locked, as after a saved mark.
+  EXPECT_EQ(LKKSaved, 2);
+  EXPECT_TRUE(OnlineSentLKK);
+  EXPECT_FALSE(f.mnuReshCheck->enabled());
+  EXPECT_EQ(exportedMark(0), "0");
+  // The next export sets the kept mark before it reads, and files nothing.
+  EXPECT_EQ(ExportLKKRecords(ClientMedInsRegNumber, QDateTime(QDate(2014, 4, 8), QTime(9, 0))).outcome,
+            ExportResult::Nothing);
+  EXPECT_EQ(exportedMark(0), "2");
 }
 
 TEST_F(LKKPortalFormsTest, NotConfirmedWaitsForTheExportAndUnlocksTheForm) {

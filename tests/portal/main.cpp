@@ -5,17 +5,25 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "platform/ui/guard.h"
 #include "platform/web/webbrowser.h"
 #include "standin.h"
 
 #ifdef __SANITIZE_ADDRESS__
-// Built with AddressSanitizer: Chromium inside Qt WebEngine frees some of its
-// own objects through a pointer of another size (sized delete) when a page
-// goes away, which AddressSanitizer reports as new-delete-type-mismatch with
-// a stack entirely inside libQt6WebEngineCore. That check is off for this
-// program only; ASAN_OPTIONS still overrides it, and every other test program
-// keeps it.
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+// Built with AddressSanitizer:
+// - Chromium inside Qt WebEngine frees some of its own objects through a
+//   pointer of another size (sized delete) when a page goes away, which
+//   AddressSanitizer reports as new-delete-type-mismatch with a stack entirely
+//   inside libQt6WebEngineCore. The check is a process-wide switch that
+//   AddressSanitizer's suppressions cannot narrow (they cover interceptor
+//   errors and ODR violations only, not this report), so it is off for this
+//   program only; every other test program keeps it.
+// - Allocation stacks keep their three innermost frames (the allocator, its
+//   caller and the caller's caller): the leak suppressions
+//   for Chromium (scripts/lsan-thirdparty.supp) then match only an allocation
+//   made inside Chromium, never one made by this program's code called from
+//   it, whose stack reaches into the library only further out.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0:malloc_context_size=3"; }
 #endif
 
 int main(int argc, char** argv) {
@@ -27,7 +35,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   WebBrowser::PrepareBeforeApplication();
-  QApplication app(argc, argv);
+  GuardedApplication app(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   app.setQuitOnLastWindowClosed(false);
   WebBrowser::Install();

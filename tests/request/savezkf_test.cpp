@@ -17,6 +17,7 @@
 #include "sickleave/forms/blstorehooks.h"
 #include "sickleave/forms/frmBLNull.h"
 #include "sickleave/forms/frmTarvelist2014.h"
+#include "sickleave/store/core/blsearch.h"
 #include "fakebrowser.h"
 #include "support/fakestore.h"
 #include "support/fixture.h"
@@ -144,6 +145,46 @@ TEST_F(SaveZKFTest, StoreForLaterStoresRecordsNumberAndPersonThenCloses) {
   EXPECT_TRUE(FakeBrowser::navigated.isEmpty());
 }
 
+// A run-time error inside "store for later" is reported with its
+// description, and the program goes on: the dialog stays and can be left.
+TEST_F(SaveZKFTest, AFailingStoreRoutineUnderStoreForLaterIsReportedAndTheProgramGoesOn) {
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    QString message;  // the start of the one message shown
+  } rows[] = {
+      {"the store writer throws",
+       [] {
+         BLHooks::SaveBLToDB = [](double, int&) -> QString { throw std::runtime_error("повреден запис"); };
+       },
+       QStringLiteral("Грешка: повреден запис")},
+      {"a stored record shorter than 28 children under CheckBLNull",
+       [this] {
+         store.loadResult = QStringLiteral("0");  // the number is stored already: is it annulled?
+         BLHooks::CheckBLNull = &CheckBLNull;
+         writeFile(QStringLiteral("Yovra/DB/Yovra_DB.xml"),
+                   "<?xml version=\"1.0\" encoding=\"windows-1251\"?><root><RowNumber><Number>1</Number>"
+                   "<KelvatchNumber>E20260000123</KelvatchNumber></RowNumber></root>");
+       },
+       QStringLiteral("Грешка: ")},
+  };
+  for (const auto& r : rows) {
+    r.arrange();
+    MsgBoxSeam::clearShown();
+    bool stillOpen = false;
+    issue([&](frmSaveZKF& d) {
+      d.optSaveBLLate->setValue(true);
+      stillOpen = frmSaveZKF::isLoaded() && d.visibleFlag();
+    });
+    ASSERT_EQ(MsgBoxSeam::texts().size(), 1) << r.name;
+    EXPECT_TRUE(MsgBoxSeam::texts()[0].startsWith(r.message)) << MsgBoxSeam::texts()[0].toStdString();
+    EXPECT_TRUE(stillOpen) << r.name;
+    EXPECT_FALSE(frmSaveZKF::isLoaded()) << r.name << ": left by \"Отказ\"";
+    EXPECT_NE(BLSaved, 1) << r.name;
+    store.install();
+  }
+}
+
 TEST_F(SaveZKFTest, NumberTypedOverTheRangesLeavesTheRangeAlone) {
   frmTarvelist2014::instance().txtKelv[11]->setText(QStringLiteral("9"));
   issue([](frmSaveZKF& d) { d.optSaveBLLate->setValue(true); });
@@ -187,7 +228,14 @@ TEST_F(SaveZKFTest, ConfirmedButNotMarkedTellsTheUser) {
   store.exportedResult = QStringLiteral("1disk full");
   issue([](frmSaveZKF& d) { d.optSaveBLZKF->setValue(true); });
   EXPECT_EQ(BLSaved, 2);
-  EXPECT_EQ(MsgBoxSeam::texts(), QStringList({"Възникна грешка при извличане на данни за БЛ от локалната БД!"}));
+  // The user learns that the portal has it, and the mark waits beside the
+  // store for the next start or export, which keep it out of every export.
+  EXPECT_EQ(MsgBoxSeam::texts(),
+            QStringList({"Болничният лист е приет от портала на ЗКФ, но отбелязването, че е подаден, не можа да "
+                         "бъде записано в локалната БД:\r\ndisk full\r\nОтбелязването ще бъде записано при "
+                         "следващото стартиране на програмата или преди следващия експорт, така че болничният лист "
+                         "няма да бъде експортиран повторно."}));
+  EXPECT_TRUE(QFile::exists(appPath() + QStringLiteral("/Yovra/DB/.Yovra_DB.xml.submitted-7")));
 }
 
 TEST_F(SaveZKFTest, NotConfirmedSaysTheSickLeaveWaitsForTheExport) {

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "platform/ui/guard.h"
+
 int main(int argc, char** argv) {
   // Widget tests run on the offscreen platform unless told otherwise.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -21,7 +23,7 @@ int main(int argc, char** argv) {
       qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     }
   }
-  QApplication app(argc, argv);
+  GuardedApplication app(argc, argv);
   // One look on every desktop: the forms are drawn like the paper forms, not like the theme.
   QApplication::setStyle(QStringLiteral("Fusion"));
   app.setQuitOnLastWindowClosed(false);

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "common/core/paths.h"
 #include "common/core/shared.h"
 #include "lkk/forms/frmReshLKK.h"
 #include "lkk/forms/lkkroutines.h"
@@ -148,12 +149,11 @@ void frmSaveZKFLKK::SubmitNow() {
   if (got == Outcome::PageArrived && CheckSaveZKFLKK(sentence)) {
     // Marked submitted only now that the portal has confirmed it, so that an
     // unconfirmed decision still goes into the next export.
-    if (SetLKKExported(2, newNumber).startsWith(QLatin1Char('0'))) {
-      LKKSaved = 2;
-    } else {
-      MsgBox(QStringLiteral("Възникна грешка при извличане на данни за БЛ от локалната БД!"));
-      OnlineSentLKK = false;
-    }
+    // Filed with the portal either way: the decision form stays locked, so
+    // that the same decision is not stored and filed a second time.
+    LKKSaved = 2;
+    const QString res = SetLKKExported(2, newNumber);
+    if (!res.startsWith(QLatin1Char('0'))) SubmissionDialog::ReportUnsavedMark(PathLKKStore(), newNumber, true, res.mid(1));
     Label1->setCaption(QStringLiteral("Печат след 5 секунди"));
     Label1->setVisible(true);
     Pause(5);

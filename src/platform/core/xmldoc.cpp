@@ -750,23 +750,26 @@ QString XmlDoc::xml() const {
   return cp1251::decode(serialise(asNode(doc_), true));
 }
 
-bool XmlDoc::save(const QString& path) {
+// The failure the save seam asks of this save, if any (bytes to write before it).
+static qint64 takeSaveFailure() {
+  if (g_failSaveAfter < 0 || g_failSaveSkips-- > 0) return -1;
+  const qint64 failAfter = g_failSaveAfter;
+  g_failSaveAfter = -1;
+  return failAfter;
+}
+
+QByteArray XmlDoc::bytesToSave(const QString& shown, qint64& failAfter) {
   error_.clear();
-  qint64 failAfter = -1;
-  if (g_failSaveAfter >= 0 && g_failSaveSkips-- <= 0) {
-    failAfter = g_failSaveAfter;
-    g_failSaveAfter = -1;
-  }
-  const QString shown = shownPath(path);
+  failAfter = takeSaveFailure();
   // Writing a document without records would replace a store with nothing.
   if (isEmpty()) {
     error_ = QStringLiteral("Няма данни за запис във файла „%1“.").arg(shown);
-    return false;
+    return {};
   }
   const QByteArray bytes = serialise(asNode(doc_), true);
   if (bytes.isEmpty()) {
     error_ = QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown);
-    return false;
+    return {};
   }
   // A store its own reader would refuse is never written. A windows-1251 byte
   // is at most three bytes of UTF-8, so only large files can hold a text over
@@ -782,7 +785,7 @@ bool XmlDoc::save(const QString& path) {
                                   "а по-дълъг текст не може да бъде прочетен.")
                        .arg(shown)
                        .arg(kMaxTextBytes >> 20);
-    return false;
+    return {};
   }
   // What is written must read back, through the same reader, as this very
   // document: a name or text that windows-1251 cannot hold where no character
@@ -798,9 +801,17 @@ bool XmlDoc::save(const QString& path) {
                               "че да се прочетат обратно същите%2")
                    .arg(shown, readError.isEmpty() ? QStringLiteral(".")
                                                    : QStringLiteral(" (при обратния прочит: %1).").arg(readError));
-      return false;
+      return {};
     }
   }
+  return bytes;
+}
+
+bool XmlDoc::save(const QString& path) {
+  qint64 failAfter = -1;
+  const QString shown = shownPath(path);
+  const QByteArray bytes = bytesToSave(shown, failAfter);
+  if (bytes.isEmpty()) return false;
   // Written beside the store under a temporary name and renamed over it only
   // when every byte is down, so a failed save leaves the old file as it was.
   const QString target = finalTarget(path);
@@ -841,6 +852,44 @@ bool XmlDoc::save(const QString& path) {
   syncFolder(QFileInfo(target).absolutePath());
 #endif
   RemoveStaleTemporaries(target);
+  return true;
+}
+
+bool XmlDoc::saveNew(const QString& path) {
+  qint64 failAfter = -1;
+  const QString shown = shownPath(path);
+  const QByteArray bytes = bytesToSave(shown, failAfter);
+  if (bytes.isEmpty()) return false;
+  // Created by this call or not at all: an existing file, or a link at the
+  // name (also one that points nowhere), makes the open fail.
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    error_ = QFileInfo(path).isSymLink() || QFileInfo::exists(path)
+                 ? QStringLiteral("Файлът „%1“ вече съществува.").arg(shown)
+                 : QStringLiteral("Файлът „%1“ не може да бъде създаден: %2").arg(shown, file.errorString());
+    return false;
+  }
+  bool written;
+  if (failAfter >= 0) {
+    file.write(bytes.constData(), qMin(failAfter, qint64(bytes.size())));
+    written = false;
+  } else {
+    written = file.write(bytes) == bytes.size() && file.flush();
+#ifdef Q_OS_UNIX
+    written = written && syncToDisk(file.handle());
+#endif
+  }
+  if (!written) {
+    error_ = failAfter >= 0 ? QStringLiteral("Файлът „%1“ не може да бъде записан: записът е прекъснат.").arg(shown)
+                            : QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, file.errorString());
+    file.close();
+    file.remove();  // this call's own file, never another
+    return false;
+  }
+  file.close();
+#ifdef Q_OS_UNIX
+  syncFolder(QFileInfo(path).absolutePath());
+#endif
   return true;
 }
 

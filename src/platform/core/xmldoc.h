@@ -97,8 +97,16 @@ class XmlDoc {
   // Temporary files an interrupted save of the same store left behind are
   // removed (RemoveStaleTemporaries).
   bool save(const QString& path);
+  // Writes the document as save does into a new file at path, created by this
+  // call only: an existing file or a link at that name is never written or
+  // followed. The bytes are on the disk when it returns true; on a failure no
+  // file of this call is left.
+  bool saveNew(const QString& path);
 
  private:
+  // The checked bytes of a save (empty with error_ set when there are none),
+  // and the failure the save seam asks of it.
+  QByteArray bytesToSave(const QString& shownPath, qint64& failAfter);
   void reset();
   void ensureDoc();
   bool parse(const QByteArray& bytes, const char* forcedEncoding);

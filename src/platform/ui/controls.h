@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/guard.h"
+
 class Form;
 
 enum class Kind { TextBox, ComboBox, CheckBox, CommandButton, Label, OptionButton, Frame, Other };
@@ -122,7 +124,7 @@ class Control {
 
  protected:
   void fire(const std::function<void()>& ev) {
-    if (ev) ev();
+    if (ev) RunHandler(ev);
   }
   bool programWrite_ = false;
 

@@ -383,7 +383,7 @@ MenuItem* Form::addMenu(const QString& name, const QString& caption, MenuItem* p
   auto item = std::make_unique<MenuItem>(a);
   MenuItem* raw = item.get();
   QObject::connect(a, &QAction::triggered, this, [raw] {
-    if (raw->Click) raw->Click();
+    if (raw->Click) RunHandler(raw->Click);
   });
   menuItems_.push_back(std::move(item));
   menus_[name] = raw;

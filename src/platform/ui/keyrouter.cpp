@@ -160,7 +160,7 @@ bool Router::eventFilter(QObject* obj, QEvent* ev) {
       }
     }
     const auto& handler = t == QEvent::FocusIn ? c->GotFocus : c->LostFocus;
-    if (handler) handler();
+    if (handler) RunHandler(handler);
     return false;
   }
 
@@ -168,7 +168,7 @@ bool Router::eventFilter(QObject* obj, QEvent* ev) {
   if (t == QEvent::KeyRelease) {
     if (ke->isAutoRepeat()) return false;
     int vk = KeyRouter::virtualKey(ke);
-    if (c->KeyUp && vk) c->KeyUp(vk, shiftOf(ke));
+    if (c->KeyUp && vk) RunHandler([&] { c->KeyUp(vk, shiftOf(ke)); });
     return false;
   }
 
@@ -180,13 +180,13 @@ bool Router::eventFilter(QObject* obj, QEvent* ev) {
   bool consumed = false;
   int vk = KeyRouter::virtualKey(ke);
   if (c->KeyDown && vk) {
-    c->KeyDown(vk, shiftOf(ke));
+    RunHandler([&] { c->KeyDown(vk, shiftOf(ke)); });
     if (vk == 0) consumed = true;
   }
   const int ascii = KeyRouter::asciiOf(ke);
   if (!consumed && target && ascii > 0 && c->KeyPress) {
     int k = ascii;
-    c->KeyPress(k);
+    RunHandler([&] { c->KeyPress(k); });
     if (k == 0) {
       consumed = true;
     } else if (k != ascii && target) {

@@ -2,11 +2,15 @@
 // Export files: the records of a store that are not yet filed, copied into a
 // new file for the upload to the portal, and marked exported in their store.
 //
-// A file appears only complete: it is written once, to a temporary file that
-// is renamed into place when every record is in it, and the store's marks are
-// saved right after. When anything fails there is neither a file nor a mark,
-// so no record is filed twice or lost. A file that exists already is never
-// replaced.
+// An export holds the store's lock from its read of the store to the save of
+// its marks, so a record stored meanwhile by another copy is neither lost nor
+// filed twice. A file appears only complete and only with its records marked:
+// it is written, created new, under a temporary name, the store's marks are
+// saved, and then it takes its name. When anything fails there is neither a
+// file nor a mark. Killed midway, an export leaves either no file and no mark
+// or a complete file whose records are marked, which the next export or start
+// puts in place. A file, or a link, that stands at the name already is never
+// written over or through.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -48,7 +52,30 @@ struct Plan {
 
 ExportResult Run(const Plan& plan, const QDateTime& now);
 
+// Under the store's lock (Plan's store and positions): what exports killed
+// midway left is settled, and submitted marks kept for later are set.
+// Silent: a store that cannot be had is settled by its next export.
+void Settle(const Plan& plan);
+
+// The steps of an export between which it can be killed.
+enum class Step {
+  Locked,       // the store's lock held, nothing read yet
+  PartWritten,  // the whole file written under its part name
+  Pending,      // the complete file under its pending name, the marks not yet saved
+  MarksSaved,   // the store saved with the marks, the file not yet in place
+  Placed,       // the file in place, the lock still held
+};
+
+// Test seam: called at each step (a test's helper program ends itself there).
+namespace StepSeam {
+void set(std::function<void(Step)> hook);
+}
+
 }  // namespace ExportFile
+
+// At the program's start: what exports killed midway left beside both stores,
+// and the submitted marks kept for later.
+void SettleExportsAtStart();
 
 // The current institution's sick leaves of series E not yet exported.
 ExportResult ExportBLRecords(const QString& institution, const QDateTime& now);
