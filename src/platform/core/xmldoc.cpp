@@ -20,20 +20,9 @@
 #endif
 
 #include "platform/core/cp1251.h"
+#include "platform/core/xmlinternal.h"
 
-namespace {
-
-// The stores' code page; libxml2 converts to and from it itself and writes what
-// it cannot hold as character references.
-constexpr char kEncoding[] = "windows-1251";
-
-// Limits of what a store file may be. The stores hold no attributes and nest
-// three or four levels deep; a file far beyond that is no store, and refusing it
-// before libxml2 sees it keeps every load linear (libxml2 compares each
-// attribute of an element with all the others before it).
-constexpr qint64 kMaxStoreBytes = qint64(1) << 30;  // well below what libxml2 takes in one int
-constexpr int kMaxAttributes = 8;                     // per element
-constexpr int kMaxDepth = 64;
+namespace xmlinternal {
 
 qint64 g_failSaveAfter = -1;
 int g_failSaveSkips = 0;  // saves that still succeed before the failing one
@@ -48,47 +37,6 @@ void initLibxml() {
 const xmlChar* utf8(const QByteArray& bytes) { return reinterpret_cast<const xmlChar*>(bytes.constData()); }
 
 QString fromXml(const xmlChar* text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
-
-// libxml2 reports through handlers that print to stderr by default; while one
-// call runs, its messages are collected here instead. The handlers are
-// per thread in libxml2, so the previous ones are put back afterwards.
-class ErrorCapture {
- public:
-  ErrorCapture()
-      : oldStructured_((initLibxml(), xmlStructuredError)),
-        oldStructuredCtx_(xmlStructuredErrorContext),
-        oldGeneric_(xmlGenericError),
-        oldGenericCtx_(xmlGenericErrorContext) {
-    xmlSetStructuredErrorFunc(this, &ErrorCapture::onError);
-    xmlSetGenericErrorFunc(this, &ErrorCapture::onGeneric);
-  }
-  ~ErrorCapture() {
-    xmlSetStructuredErrorFunc(oldStructuredCtx_, oldStructured_);
-    xmlSetGenericErrorFunc(oldGenericCtx_, oldGeneric_);
-  }
-  ErrorCapture(const ErrorCapture&) = delete;
-  ErrorCapture& operator=(const ErrorCapture&) = delete;
-
-  // The first error is the cause; later ones mostly follow from it.
-  QString message() const { return message_; }
-  int line() const { return line_; }
-
- private:
-  static void onError(void* ctx, xmlErrorPtr error) {
-    auto* self = static_cast<ErrorCapture*>(ctx);
-    if (error == nullptr || error->level < XML_ERR_ERROR || !self->message_.isEmpty()) return;
-    self->message_ = QString::fromUtf8(error->message ? error->message : "").trimmed();
-    self->line_ = error->line;
-  }
-  static void onGeneric(void*, const char*, ...) {}
-
-  xmlStructuredErrorFunc oldStructured_;
-  void* oldStructuredCtx_;
-  xmlGenericErrorFunc oldGeneric_;
-  void* oldGenericCtx_;
-  QString message_;
-  int line_ = 0;
-};
 
 xmlNodePtr asNode(xmlDocPtr doc) { return reinterpret_cast<xmlNodePtr>(doc); }
 
@@ -131,63 +79,10 @@ bool isElement(xmlNodePtr n) {
 
 QString shownPath(const QString& path) { return QDir::toNativeSeparators(path); }
 
-bool startsAt(const QByteArrayView bytes, qsizetype at, const char* what) {
-  const QByteArrayView w(what);
-  return at + w.size() <= bytes.size() && bytes.sliced(at, w.size()) == w;
-}
-
-// A linear pass over the raw markup before libxml2 reads it. Refuses a
-// document type declaration (a store has none, and its entities could expand
-// a small file without bound), elements with more attributes than
-// kMaxAttributes and nesting deeper than kMaxDepth. Everything else, broken
-// markup included, is left to the parser. The bytes are ASCII-compatible here
-// (windows-1251 or UTF-8), so markup characters are single bytes.
 QString refusedMarkup(const QByteArrayView b) {
-  const qsizetype n = b.size();
-  int depth = 0;
-  qsizetype i = 0;
-  auto skipPast = [&](const char* end, qsizetype from) {
-    const qsizetype at = b.indexOf(QByteArrayView(end), from);
-    return at < 0 ? n : at + qsizetype(qstrlen(end));
-  };
-  while (i < n) {
-    const qsizetype lt = b.indexOf('<', i);
-    if (lt < 0) break;
-    i = lt + 1;
-    if (startsAt(b, i, "!--")) {
-      i = skipPast("-->", i + 3);
-    } else if (startsAt(b, i, "![CDATA[")) {
-      i = skipPast("]]>", i + 8);
-    } else if (startsAt(b, i, "!")) {
-      return QStringLiteral("съдържа декларация на тип на документа (DOCTYPE), каквато хранилищата нямат");
-    } else if (startsAt(b, i, "?")) {
-      i = skipPast("?>", i + 1);
-    } else if (startsAt(b, i, "/")) {
-      --depth;
-      i = skipPast(">", i);
-    } else {
-      int attributes = 0;
-      char quote = 0;
-      for (; i < n; ++i) {
-        const char c = b[i];
-        if (quote != 0) {
-          if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-          quote = c;
-        } else if (c == '=') {
-          if (++attributes > kMaxAttributes)
-            return QStringLiteral("елемент в него има повече от %1 атрибута").arg(kMaxAttributes);
-        } else if (c == '>' || c == '<') {
-          break;
-        }
-      }
-      const bool empty = i < n && b[i] == '>' && b[i - 1] == '/';
-      if (!empty && ++depth > kMaxDepth)
-        return QStringLiteral("елементите му са вложени на повече от %1 нива").arg(kMaxDepth);
-      if (i < n && b[i] == '>') ++i;
-    }
-  }
-  return {};
+  MarkupGuard guard;
+  guard.feed(b, true);
+  return guard.refusal();
 }
 
 // The encoding named in the XML declaration, or an empty text when there is none.
@@ -240,18 +135,12 @@ xmlDocPtr readBytes(QByteArrayView bytes, const char* forcedEncoding, QString& e
   error = refusedMarkup(bytes);
   if (!error.isEmpty()) return nullptr;
   ErrorCapture capture;
-  // The encoding is settled above; the declaration must not switch it.
-  const int options = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC;
-  xmlDocPtr doc = xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, encoding, options);
+  xmlDocPtr doc = xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, encoding, kParseOptions);
   if (doc != nullptr && xmlDocGetRootElement(doc) != nullptr && doc->intSubset == nullptr &&
       doc->extSubset == nullptr)
     return doc;
   if (doc != nullptr) xmlFreeDoc(doc);
-  // libxml2 adds the offending bytes on further lines; the first says what is wrong.
-  QString message = capture.message().section(QLatin1Char('\n'), 0, 0).trimmed();
-  if (message.isEmpty()) message = QStringLiteral("неизвестна грешка");
-  error = capture.line() > 0 ? QStringLiteral("повреден е (ред %1: %2)").arg(capture.line()).arg(message)
-                             : QStringLiteral("повреден е (%1)").arg(message);
+  error = capture.damage();
   return nullptr;
 }
 
@@ -388,7 +277,9 @@ void removeStaleTemporaries(const QString& path) {
     if (suffix.match(name.mid(store.fileName().size())).hasMatch()) folder.remove(name);
 }
 
-}  // namespace
+}  // namespace xmlinternal
+
+using namespace xmlinternal;
 
 // ---------------------------------------------------------------- XmlNode
 
@@ -642,11 +533,7 @@ QString XmlDoc::xml() const {
 
 bool XmlDoc::save(const QString& path) {
   error_.clear();
-  qint64 failAfter = -1;
-  if (g_failSaveAfter >= 0 && g_failSaveSkips-- <= 0) {
-    failAfter = g_failSaveAfter;
-    g_failSaveAfter = -1;
-  }
+  const qint64 failAfter = takeSaveFailure();
   const QString shown = shownPath(path);
   // Writing a document without records would replace a store with nothing.
   if (isEmpty()) {
@@ -706,6 +593,25 @@ bool XmlDoc::save(const QString& path) {
   removeStaleTemporaries(path);
   return true;
 }
+
+namespace xmlinternal {
+
+qint64 takeSaveFailure() {
+  if (g_failSaveAfter < 0 || g_failSaveSkips-- > 0) return -1;
+  const qint64 bytes = g_failSaveAfter;
+  g_failSaveAfter = -1;
+  return bytes;
+}
+
+QString ErrorCapture::damage() const {
+  // libxml2 adds the offending bytes on further lines; the first says what is wrong.
+  QString text = message().section(QLatin1Char('\n'), 0, 0).trimmed();
+  if (text.isEmpty()) text = QStringLiteral("неизвестна грешка");
+  return line() > 0 ? QStringLiteral("повреден е (ред %1: %2)").arg(line()).arg(text)
+                    : QStringLiteral("повреден е (%1)").arg(text);
+}
+
+}  // namespace xmlinternal
 
 void XmlSaveSeam::failNextSaveAfter(qint64 bytes, int skipSaves) {
   g_failSaveAfter = bytes;
