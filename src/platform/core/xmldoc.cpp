@@ -492,6 +492,15 @@ XmlDoc::Load XmlDoc::loadStore(const QString& path, const QString& rootName, con
 
 XmlNode XmlDoc::root() const { return doc_ == nullptr ? XmlNode() : XmlNode(xmlDocGetRootElement(doc_)); }
 
+XmlNode XmlDoc::takeCopy(const XmlNode& node) {
+  create();
+  if (node.isNull()) return {};
+  xmlNodePtr copy = xmlDocCopyNode(node.raw(), doc_, 1);
+  if (copy == nullptr) return {};
+  xmlAddChild(xmlDocGetRootElement(doc_), copy);
+  return XmlNode(copy);
+}
+
 XmlNode XmlDoc::createElement(const QString& name, const QString& text) {
   ensureDoc();
   // A new element waits in a fragment of its own until it is appended, so one
