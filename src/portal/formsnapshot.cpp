@@ -9,6 +9,8 @@ SickLeaveFormsSnapshot::SickLeaveFormsSnapshot()
     : osigurenLoaded_(frmBList2014Osiguren::isLoaded()), notesLoaded_(frmNotes::isLoaded()) {
   frmTarvelist2014& e = frmTarvelist2014::instance();
   rowNumPrint_ = e.row_num_print;
+  yovraNum_ = e.YovraNum;
+  diapNum_ = e.DiapNum;
   maxNote_ = e.max_note;
   if (notesLoaded_) {
     strNotes_ = frmNotes::instance().strNotes;
@@ -29,6 +31,7 @@ void SickLeaveFormsSnapshot::take(const QString& formName) {
       v.value = co->ListIndex();
       v.text = co->Text();
     } else if (c->kind() == Kind::TextBox) v.text = c->valueText();
+    else if (auto* l = dynamic_cast<Label*>(c)) v.text = l->Caption();
     else continue;
     values_.push_back(v);
   }
@@ -40,6 +43,7 @@ SickLeaveFormsSnapshot::~SickLeaveFormsSnapshot() {
     if (!f) continue;
     Control* c = f->findControl(v.name, v.index);
     if (!c) continue;
+    if (dynamic_cast<Label*>(c)) continue;  // after the values, whose changes may write labels
     if (auto* cb = dynamic_cast<CheckBox*>(c)) {
       if (cb->Value() != v.value.toInt()) cb->setValue(v.value.toInt());
     } else if (auto* ob = dynamic_cast<OptionButton*>(c)) {
@@ -55,8 +59,17 @@ SickLeaveFormsSnapshot::~SickLeaveFormsSnapshot() {
       c->setValueText(v.text);
     }
   }
+  // The summary lines of the person and every other caption: the print shows them.
+  for (const Value& v : values_) {
+    Form* f = Forms::find(v.form);
+    if (!f) continue;
+    if (auto* l = dynamic_cast<Label*>(f->findControl(v.name, v.index)); l && l->Caption() != v.text)
+      l->setCaption(v.text);
+  }
   frmTarvelist2014& e = frmTarvelist2014::instance();
   e.row_num_print = rowNumPrint_;
+  e.YovraNum = yovraNum_;
+  e.DiapNum = diapNum_;
   e.max_note = maxNote_;
   if (notesLoaded_ && frmNotes::isLoaded()) {
     frmNotes::instance().strNotes = strNotes_;

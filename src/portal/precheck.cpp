@@ -52,11 +52,10 @@ bool ParseAnswerPage(frmTarvelist2014& f, const QString& marker, QString& answer
 bool LastPreCheckFailed() { return g_lastPreCheckFailed; }
 
 namespace {
-// The control fails on its own words in the answer (as written, letter case
-// and all); a refusal must fail it whatever the portal wrote.
-QString failingControl(const QString& text) {
-  if (text.contains(PortalTexts::kFormalControlErrors)) return text;
-  return PortalTexts::kFormalControlErrors + QStringLiteral(": ") + text;
+// A failed pre-check takes "Издаване" back, here and on the correction form.
+void withdrawIssue() {
+  if (frmTarvelist2014::isLoaded()) frmTarvelist2014::instance().mnuGo->setEnabled(false);
+  if (BLMode == 2 && frmBLNull::isLoaded()) frmBLNull::instance().mnuGo->setEnabled(false);
 }
 }  // namespace
 
@@ -73,6 +72,7 @@ QString RunCheckBL_ZKF() {
   const PortalExchange::Outcome got = PortalExchange::OpenAndWait(*f.wbSaveZKF, address, 15, [] { return frmTarvelist2014::isLoaded(); });
   if (got != PortalExchange::Outcome::PageArrived) {
     // No page of this request: neither a pass nor a refusal, and never an older page.
+    withdrawIssue();
     return QStringLiteral("1") +
            (got == PortalExchange::Outcome::UntrustedServer ? PortalTexts::kBadServerCertificate
                                                             : PortalTexts::kNoAnswer) +
@@ -80,11 +80,9 @@ QString RunCheckBL_ZKF() {
   }
   QString answer, certMsg, discrepancies;
   const bool refused = ParseAnswerPage(f, PortalTexts::kRefusalMarker, answer, certMsg, discrepancies);
-  if (refused) {
-    f.mnuGo->setEnabled(false);
-    if (BLMode == 2 && frmBLNull::isLoaded()) frmBLNull::instance().mnuGo->setEnabled(false);
-  }
-  g_lastPreCheckFailed = refused;
+  // A page refused for want of the certificate checked nothing either.
+  g_lastPreCheckFailed = refused || CertificateRefused(refused, certMsg);
+  if (g_lastPreCheckFailed) withdrawIssue();
   const QString result = PreCheckResult(refused, answer, certMsg, discrepancies);
-  return refused ? failingControl(result) : result;
+  return refused ? FailingControl(result) : result;
 }

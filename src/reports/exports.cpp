@@ -17,9 +17,8 @@ void Report(const ExportResult& r, const QString& what, const QString& failure) 
              vbOKOnly);
       break;
     case ExportResult::Nothing: MsgBox(QStringLiteral("Липсват данни за експорт!"), vbOKOnly); break;
-    case ExportResult::Failed:
-      MsgBox(failure + (r.error.isEmpty() ? QString() : QStringLiteral("\r\n") + r.error), vbOKOnly);
-      break;
+    // The message alone: the cause would name files the user never sees.
+    case ExportResult::Failed: MsgBox(failure, vbOKOnly); break;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <functional>
 
+#include "common/ui/boxrows.h"
 #include "lkk/forms/frmMainMenuLKK.h"
 #include "lkk/forms/frmReshLKK2014Osiguren.h"
 #include "lkk/forms/frmReshenieLKKNullEnd.h"
@@ -161,6 +162,33 @@ TEST_F(LKKAnnulStoreTest, AStoredDecisionIsAnnulledOnce) {
   annul("12", "07042014");
   EXPECT_EQ(MsgBoxSeam::texts(), QStringList{"Решение на ЛКК с номер 12 е вече анулирано."});
   EXPECT_EQ(storedRecordCount(), 2);
+}
+
+TEST_F(LKKAnnulStoreTest, DecisionsOfOneNumberAndTwoDatesAreAnnulledEachOnItsOwn) {
+  // The commission numbers its decisions anew each year: decision 15 twice.
+  frmReshLKK& f = typeDecision();
+  f.txtReshNom->setText("15");
+  for (const char* date : {"01022019", "01022020"}) {
+    SpreadOverRow(f.txtPer1, date);
+    f.empty_xml_Click();
+  }
+  f.mnuReshBack_Click();
+  ASSERT_EQ(storedRecordCount(), 2);
+
+  annul("15", "01022019");
+  EXPECT_EQ(MsgBoxSeam::texts(), QStringList{"Заличаване на Решението е записано!"});
+  // The annulment of the earlier decision is not the later one's.
+  annul("15", "01022020");
+  EXPECT_EQ(MsgBoxSeam::texts(), QStringList{"Заличаване на Решението е записано!"});
+  EXPECT_EQ(storedRecordCount(), 4);
+  XmlDoc doc;
+  EXPECT_EQ(storedRecord(doc, 3).child(30).text(), "1501022020" "0302211001" "Техническа грешка");
+
+  for (const char* date : {"01022019", "01022020"}) {
+    annul("15", date);
+    EXPECT_EQ(MsgBoxSeam::texts(), QStringList{"Решение на ЛКК с номер 15 е вече анулирано."}) << date;
+  }
+  EXPECT_EQ(storedRecordCount(), 4);
 }
 
 TEST_F(LKKAnnulStoreTest, ADamagedStoreIsReportedAndKept) {

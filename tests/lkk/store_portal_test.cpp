@@ -55,9 +55,11 @@ TEST_F(LKKPortalFormsTest, CheckInZKFSendsTheDecisionAndTakesTheAnswer) {
       {"nothing to say", {"Проверката премина."}, true, true, ""},
       {"discrepancies", {"ЕГН, описание: не съвпада"}, true, true,
        "\r\nОткрити са следните несъответствия: ЕГН не съвпада"},
-      {"refused", {refusal}, true, false, "\r\nГрешки при формалния контрол: ЕГН не съвпада"},
-      {"refused in capitals", {refusal.toUpper()}, true, false, "\r\nГрешки при формалния контрол: ЕГН НЕ СЪВПАДА"},
-      {"no certificate", {"403 - Forbidden."}, true, true, "\r\n1Липсва сертификат!"},
+      {"refused", {refusal}, true, false, "\r\nГрешки при формалния контрол: ЕГН не съвпада "},
+      {"refused in capitals", {refusal.toUpper()}, true, false, "\r\nГрешки при формалния контрол: ЕГН НЕ СЪВПАДА "},
+      // The portal turned the certificate away: nothing was checked.
+      {"no certificate", {"403 - Forbidden."}, true, false,
+       "\r\n1Липсва сертификат! " + PortalTexts::kNotChecked},
       {"no answer in time", {}, false, false,
        "\r\n1" + PortalTexts::kNoAnswer + " " + PortalTexts::kNotChecked},
   };

@@ -12,28 +12,26 @@ TEST(LKKAnswerPage, PreCheckTable) {
   struct Case {
     const char* name;
     QStringList elements;  // element 0 is the whole document and is never read
-    QString answer;
+    QString text;
     bool failed;
   };
   const QString m = kLKKRefusalMarker;
+  // A refusal carries the words that fail the formal control; the portal's
+  // description follows them as written, from the blank after "описание:".
+  const QString refused = "Грешки при формалния контрол:";
+  const QString notChecked = " Грешки при формалния контрол в ЗКФ не са проверени.";
   const Case cases[] = {
       {"empty page", {}, "", false},
       {"nothing to say", {"<html>", "Данните са коректни."}, "", false},
-      {"marker only: the page without it",
-       {"", "Отказ " + m + " край"},
-       "Отказ  край",
-       true},
+      {"marker only: the page without it", {"", "Отказ " + m + " край"}, refused + " Отказ  край", true},
       {"marker with a description",
        {"", "Грешки при формалния контрол, описание: Липсва ЕГН " + m},
-       "Липсва ЕГН",
+       refused + " Липсва ЕГН ",
        true},
-      {"description written in capitals", {"", "ОПИСАНИЕ: Липсва ЕГН" + m}, "Липсва ЕГН", true},
-      {"marker without its asterisks", {"", "Отказ: " + kSentence}, "Отказ: " + kSentence, true},
-      {"marker in other letter case", {"", m.toUpper()}, m.toUpper(), true},
-      {"outermost element first",
-       {"document", "Таблица описание: X " + m, "описание: X " + m},
-       "X",
-       true},
+      {"description written in capitals", {"", "ОПИСАНИЕ: Липсва ЕГН" + m}, refused + " Липсва ЕГН", true},
+      {"marker without its asterisks", {"", "Отказ: " + kSentence}, refused + " Отказ: " + kSentence, true},
+      {"marker in other letter case", {"", m.toUpper()}, refused + " " + m.toUpper(), true},
+      {"outermost element first", {"document", "Таблица описание: X " + m, "описание: X " + m}, refused + " X ", true},
       {"discrepancies",
        {"", "ЕГН, описание: не съвпада", "Пол, описание: не съвпада"},
        "Открити са следните несъответствия: Пол не съвпада",
@@ -42,19 +40,19 @@ TEST(LKKAnswerPage, PreCheckTable) {
        {"", "ЕГН описание: не съвпада"},
        "Открити са следните несъответствия: ЕГН описание: не съвпада",
        false},
-      {"forbidden", {"", "403 - Forbidden."}, "1Липсва сертификат!", false},
+      // The portal turned the certificate away: nothing was checked, which fails the control.
+      {"forbidden", {"", "403 - Forbidden."}, "1Липсва сертификат!" + notChecked, true},
       {"forbidden after discrepancies",
        {"", "ЕГН, описание: не съвпада", "forbidden.", "Пол, описание: друго"},
-       "1Липсва сертификат!Открити са следните несъответствия: ЕГН не съвпада",
-       false},
+       "1Липсва сертификат!Открити са следните несъответствия: ЕГН не съвпада" + notChecked,
+       true},
       {"only the first element holds it", {m}, "", false},
   };
   for (const Case& c : cases) {
     const LKKPortalAnswer a = LKKCheckAnswer(c.elements);
-    // A refusal carries the words that fail the formal control.
-    const QString expected = c.failed ? "Грешки при формалния контрол: " + c.answer : c.answer;
-    EXPECT_EQ(a.text.toStdString(), expected.toStdString()) << c.name;
+    EXPECT_EQ(a.text.toStdString(), c.text.toStdString()) << c.name;
     EXPECT_EQ(a.failed, c.failed) << c.name;
+    EXPECT_EQ(PortalFoundErrors(a.text), c.failed) << c.name;
   }
 }
 

@@ -35,7 +35,7 @@ class LKKFinderTest : public AppTest {
     for (const LKKRecord& r : {decision("15", {"03", "04", "2014"}), annulmentOf("15", {"03", "04", "2014"}),
                                decision("20", {"05", "05", "2020"}), decision("31", {"7", "04", "2024"}),
                                decision("32", {"07", "04", "24"}), decision("AB-9", {"01", "02", "2020"}),
-                               annulmentOf("AB-9", {"01", "02", "2020"})})
+                               annulmentOf("AB-9", {"01", "02", "2020"}), decision("15", {"03", "04", "2015"})})
       ASSERT_EQ(AppendLKKRecord(r, n), "0");
   }
 };
@@ -51,7 +51,9 @@ TEST_F(LKKFinderTest, FindsByNumberAndIssueDate) {
   };
   const Case cases[] = {
       {"LKKCertificateNumber", "15", "DateIssued", "03042014", "0", -1},  // met with its annulment
-      {"LKKCertificateNumber", "15", "DateIssued", "04042014", "2", -1},  // annulled whatever the date
+      // Decision 15 of another date is another decision, annulled or not on its own.
+      {"LKKCertificateNumber", "15", "DateIssued", "04042014", "2", 0},
+      {"LKKCertificateNumber", "15", "DateIssued", "03042015", "0", 0},
       {"LKKCertificateNumber", "20", "DateIssued", "05052020", "0", 0},
       {"LKKCertificateNumber", "20", "DateIssued", "06052020", "2", 0},
       {"LKKCertificateNumber", "31", "DateIssued", "07042024", "0", 0},  // stored day 7 is typed 07

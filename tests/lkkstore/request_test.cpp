@@ -128,10 +128,24 @@ TEST(LKKRequest, EachValueComesBackWhole) {
 TEST(LKKRequest, KindAndModeCodes) {
   LKKFormValues v = sampleRequest();
   const auto param = [&v](LKKRequestKind kind, int n) { return decoded(ParamQueryLKK(v, kind, kAt))[n - 1]; };
-  v.cboVidLKK.text = QStringLiteral("специализирана ");  // a trailing blank is still the kind
-  EXPECT_EQ(param(LKKRequestKind::Check, 11), "~1");
-  v.cboVidLKK.text = QStringLiteral("общо");
-  EXPECT_EQ(param(LKKRequestKind::Check, 11), "");
+  // No item chosen: the check request compares the kind as typed, letter case
+  // aside and blanks kept; the submission sends nothing.
+  const struct {
+    const char* typed;
+    const char* check;
+  } typed[] = {
+      {"Обща", "~0"},
+      {"СПЕЦИАЛИЗИРАНА", "~1"},
+      {"обща ", ""},
+      {" специализирана", ""},
+      {"специализирана ", ""},
+      {"общо", ""},
+  };
+  for (const auto& t : typed) {
+    v.cboVidLKK = {-1, QString::fromUtf8(t.typed), 0};
+    EXPECT_EQ(param(LKKRequestKind::Check, 11), QString::fromUtf8(t.check)) << t.typed;
+    EXPECT_EQ(param(LKKRequestKind::Submission, 11), "") << t.typed;
+  }
   v.cboVidLKK = {1, QStringLiteral("специализирана"), 1};
   EXPECT_EQ(param(LKKRequestKind::Check, 11), "~1");
   EXPECT_EQ(param(LKKRequestKind::Submission, 11), "~1");

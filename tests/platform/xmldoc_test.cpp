@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -433,11 +434,26 @@ TEST_F(XmlDocTest, SaveThatWouldNotReadBackIsRefused) {
 }
 
 // A save is flushed to the disk, file and folder, and sweeps away the
-// temporary files that an interrupted save of the same store left beside it.
+// temporary files that an interrupted save of the same store left behind:
+// its own hidden names only, and only once no save can still be writing them.
+// A user's copies beside the store, named however, stay.
 TEST_F(XmlDocTest, SaveIsFlushedAndSweepsStaleTemporaries) {
-  const QStringList stale = {"store.xml.AbC123", "store.xml.zz9Z8y"};
-  const QStringList kept = {"store.xml.bak", "store.xml.AbC1234", "other.xml.AbC123", "store.xml.ab-123"};
-  for (const QString& name : stale + kept) writeBytes(path(name), "<half");
+  const QString pattern = QFileInfo(TemporaryFileTemplate(path("store.xml"))).fileName();
+  ASSERT_EQ(pattern, ".store.xml.yovra-tmp-XXXXXX");
+  const auto temporary = [&pattern](const char* six) { return pattern.chopped(6) + QLatin1String(six); };
+  const QStringList stale = {temporary("AbC123"), temporary("zz9Z8y")};
+  const QStringList kept = {"store.xml.bak",      "store.xml.backup",    "store.xml.2026v1", "store.xml.AbC123",
+                            "other.xml.AbC123",   temporary("AbC1234"),  temporary("ab-123"),
+                            ".other.xml.yovra-tmp-AbC123"};
+  const QString live = temporary("Live12");  // a save of another copy, still being written
+  const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-2 * kLongestSaveSeconds);
+  for (const QString& name : stale + kept + QStringList{live}) {
+    writeBytes(path(name), "<half");
+    if (name == live) continue;
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+  }
 
   XmlDoc doc;
   doc.create();
@@ -446,9 +462,28 @@ TEST_F(XmlDocTest, SaveIsFlushedAndSweepsStaleTemporaries) {
   ASSERT_TRUE(doc.save(path("store.xml"))) << doc.errorString().toStdString();
   EXPECT_GE(XmlSaveSeam::syncCount() - syncs, 2) << "the file and its folder";
 
-  QStringList expected = kept + QStringList{"store.xml"};
+  QStringList expected = kept + QStringList{"store.xml", live};
   expected.sort();
-  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files, QDir::Name), expected);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+// A store reached through a symbolic link is written where the link points;
+// the link stays, and the file keeps its permissions.
+TEST_F(XmlDocTest, SaveThroughALinkWritesItsTargetKeepingPermissions) {
+  XmlDoc doc;
+  doc.create();
+  doc.root().appendElement("RowNumber");
+  ASSERT_TRUE(doc.save(path("real.xml"))) << doc.errorString().toStdString();
+  ASSERT_TRUE(QFile::setPermissions(path("real.xml"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  ASSERT_TRUE(QFile::link(path("real.xml"), path("store.xml")));
+  doc.root().appendElement("RowNumber");
+  ASSERT_TRUE(doc.save(path("store.xml"))) << doc.errorString().toStdString();
+  EXPECT_TRUE(QFileInfo(path("store.xml")).isSymLink());
+  EXPECT_TRUE(readBytes(path("real.xml")).contains("<RowNumber/><RowNumber/>"));
+  const QFile::Permissions modes = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                   QFile::ReadOther | QFile::WriteOther;
+  EXPECT_EQ(QFile::permissions(path("real.xml")) & modes, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"real.xml", "store.xml"}));
 }
 
 // Reading a store walks each node a bounded number of times: the work

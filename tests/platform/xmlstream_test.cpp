@@ -198,7 +198,7 @@ TEST_F(XmlStreamTest, AFailedOrUnneededWriteLeavesTheStoreAsItWas) {
                         [](XmlNode) { return true; }),
             StoreRewrite::Result::Failed);
   EXPECT_EQ(readAll(path("s.xml")), stored);
-  EXPECT_EQ(QDir(dir_.path()).entryList({"s.xml*"}, QDir::Files | QDir::Hidden), QStringList{"s.xml"});
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*s.xml*"}, QDir::Files | QDir::Hidden), QStringList{"s.xml"});
   // A missing store is made only when asked for.
   StoreRewrite fresh(path("new.xml"), "root", "R");
   EXPECT_EQ(fresh.run(false, [](XmlNode) { return false; }, [](XmlNode) { return true; }),

@@ -11,6 +11,7 @@
 #include "lkk/store/lkkformread.h"
 #include "lkk/store/lkkportal.h"
 #include "lkk/store/lkkstore.h"
+#include "platform/core/msgbox.h"
 #include "platform/core/xmldoc.h"
 #include "portal/core/request.h"
 #include "portaltest.h"
@@ -95,7 +96,7 @@ TEST_F(LKKPortalTest, PreCheckReadsThePortalsPages) {
   } rows[] = {
       {"refused with a description",
        "<p>Грешки при формалния контрол, описание: Липсва ЕГН " + marker + "</p>",
-       "Грешки при формалния контрол: Липсва ЕГН", true},
+       "Грешки при формалния контрол: Липсва ЕГН ", true},
       {"refused without asterisks", "<p>Отказ: Решението на ЛКК не може да бъде записано!</p>",
        "Грешки при формалния контрол: Отказ: Решението на ЛКК не може да бъде записано!", true},
       {"discrepancies", "<p>ЕГН, описание: не съвпада</p>", "Открити са следните несъответствия: ЕГН не съвпада",
@@ -119,9 +120,38 @@ TEST_F(LKKPortalTest, PreCheckWithoutClientCertificate) {
   StandInPortal portal(StandInPortal::NoClientCertificate);
   ASSERT_TRUE(portal.running());
   usePortal(portal);
+  frmReshLKK::instance().mnuReshSave->setEnabled(true);
   const LKKPortalAnswer a = LKKPreCheck();
-  EXPECT_EQ(a.text, "1Липсва сертификат!");
-  EXPECT_FALSE(a.failed);
+  EXPECT_EQ(a.text, "1Липсва сертификат! Грешки при формалния контрол в ЗКФ не са проверени.");
+  EXPECT_TRUE(a.failed);
+  EXPECT_FALSE(frmReshLKK::instance().mnuReshSave->enabled());
+}
+
+// "Проверка в ЗКФ" on the decision form, at a portal that turns the
+// certificate away: the control has not passed and "Запис" stays off.
+TEST_F(LKKPortalTest, CheckAtTheFundWithoutAClientCertificateFailsTheControl) {
+  frmReshLKK& f = frmReshLKK::instance();
+  {
+    // With the certificate the portal has nothing to say: the control passes.
+    StandInPortal portal;
+    ASSERT_TRUE(portal.running());
+    usePortal(portal);
+    portal.answerText("WebForm2.aspx", "<html><body><p>Данните са приети.</p></body></html>");
+    MsgBoxSeam::clearShown();
+    f.mnuCheckZKFLKK_Click();
+    ASSERT_TRUE(LKKCheckOK) << MsgBoxSeam::texts().join('|').toStdString();
+    EXPECT_TRUE(f.mnuReshSave->enabled());
+  }
+  StandInPortal portal(StandInPortal::NoClientCertificate);
+  ASSERT_TRUE(portal.running());
+  usePortal(portal);
+  MsgBoxSeam::clearShown();
+  MsgBoxSeam::answerNext(vbNo);
+  f.mnuCheckZKFLKK_Click();
+  EXPECT_EQ(portal.queries().size(), 1);
+  EXPECT_FALSE(LKKCheckOK);
+  EXPECT_FALSE(f.mnuReshSave->enabled());
+  EXPECT_FALSE(MsgBoxSeam::texts().contains("При формалния контрол на решение на ЛКК не са открити грешки."));
 }
 
 TEST_F(LKKPortalTest, SubmissionConfirmedByThePortal) {

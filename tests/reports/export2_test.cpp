@@ -2,6 +2,10 @@
 // chosen state, the window's steps, and the file it writes.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QMap>
+
 #include "platform/core/msgbox.h"
 #include "reports/core/blinfo.h"
 #include "reports/frmExport2.h"
@@ -21,6 +25,27 @@ class Export2Test : public ReportsTest {
     form().txtKelv[0]->setFocus();
     QApplication::processEvents();
     type(number);
+  }
+
+  // Appends to the store a copy of the record with that Number, changed: the
+  // texts at the given child positions.
+  void addCopy(const QString& of, const QMap<int, QString>& texts) {
+    XmlDoc store, copy;
+    ASSERT_EQ(store.load(path(kStore)), XmlDoc::Load::Ok);
+    ASSERT_TRUE(copy.loadXml(record(store, of).xml()));
+    for (auto it = texts.begin(); it != texts.end(); ++it) copy.root().child(it.key()).setText(it.value());
+    store.root().appendChild(copy.root());
+    ASSERT_TRUE(store.save(path(kStore)));
+  }
+  // "Търсене" and then "Експорт" in the window.
+  void searchAndExport(const QString& number, CheckBox* state) {
+    typeNumber(number);
+    state->setValue(1);
+    form().cmdGo->click();
+    form().cmdExp->click();
+  }
+  QString fileOf(const QString& number) const {
+    return path(QStringLiteral("Yovra/Export2/Yovra_") + number + QStringLiteral("_Exported_16-03-2026 10_00_00.xml"));
   }
 };
 
@@ -50,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Search{"e20240000001", 0, "0", 1},     // letter case does not matter
                       Search{"E20240000001", 1, "0", 9},     // replaced: the correcting record
                       Search{"E20240000005", 1, "2", 0},     // issued, never annulled
+                      Search{"E20240000005", 0, "2", 0},     // issued by another institution
                       Search{"P20240000004", 0, "0", 5},     // found, though never exported
                       Search{"E20249999999", 0, "2", 0}),
     [](const auto& info) { return std::string("n") + std::to_string(info.index); });
@@ -141,6 +167,72 @@ TEST_F(Export2Test, ASeriesPSickLeaveIsShownButNeverExported) {
   EXPECT_EQ(form().foundNumber(), 5);
   form().cmdExp->click();
   EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Липсват данни за експорт!")});
+}
+
+TEST_F(Export2Test, TheSearchTakesTheRecordOfTheRegisteredInstitution) {
+  // Another institution stored the issue of one number and the annulment of
+  // another later: records 20 and 21.
+  addCopy(QStringLiteral("1"), {{0, QStringLiteral("20")}, {31, QStringLiteral("9999999999")}});
+  addCopy(QStringLiteral("12"), {{0, QStringLiteral("21")}, {31, QStringLiteral("9999999999")}});
+  const struct {
+    const char* number;
+    bool annulled;
+    int found;
+  } rows[] = {{"E20240000001", false, 1}, {"E20240000002", true, 12}};
+  for (const auto& r : rows) {
+    Forms::unloadAll();
+    MsgBoxSeam::clearShown();
+    const QString number = QString::fromLatin1(r.number);
+    searchAndExport(number, r.annulled ? form().chkAnuliran : form().chkIzdaden);
+    EXPECT_EQ(form().foundNumber(), r.found) << r.number;
+    EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Екоспортирани са 1 БЛ във файл ") + fileOf(number)});
+    XmlDoc out;
+    ASSERT_EQ(out.load(fileOf(number)), XmlDoc::Load::Ok);
+    EXPECT_EQ(out.root().child(0).child(31).text(), QStringLiteral("1234567890")) << r.number;
+  }
+  // The other institution's records stay as they were.
+  XmlDoc store;
+  ASSERT_EQ(store.load(path(kStore)), XmlDoc::Load::Ok);
+  for (const char* other : {"20", "21"})
+    EXPECT_EQ(record(store, QString::fromLatin1(other)).child(34).text(), QStringLiteral("0")) << other;
+}
+
+TEST_F(Export2Test, ARecordWithoutAnOperationCodeIsPassedOver) {
+  for (const char* code : {"", "x", "1a"}) {
+    copyFixture(QStringLiteral("reports/Yovra_DB.xml"), QLatin1String(kStore));
+    QDir(path(QStringLiteral("Yovra/Export2"))).removeRecursively();
+    addCopy(QStringLiteral("1"), {{0, QStringLiteral("30")}, {1, QStringLiteral("E20240000009")},
+                                  {2, QString::fromLatin1(code)}});
+    Forms::unloadAll();
+    MsgBoxSeam::clearShown();
+    searchAndExport(QStringLiteral("E20240000002"), form().chkIzdaden);
+    const QString file = fileOf(QStringLiteral("E20240000002"));
+    EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Екоспортирани са 1 БЛ във файл ") + file}) << code;
+    EXPECT_TRUE(QFile::exists(file)) << code;
+    // The record of no state is found in neither state.
+    for (bool annulled : {false, true}) {
+      Forms::unloadAll();
+      MsgBoxSeam::clearShown();
+      typeNumber(QStringLiteral("E20240000009"));
+      (annulled ? form().chkAnuliran : form().chkIzdaden)->setValue(1);
+      form().cmdGo->click();
+      EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Липсва издаден болничен лист с номер E20240000009")})
+          << code;
+    }
+  }
+}
+
+TEST_F(Export2Test, AFailedExportSaysSoAndNothingMore) {
+  typeNumber(QStringLiteral("E20240000002"));
+  form().chkIzdaden->setValue(1);
+  form().cmdGo->click();
+  const QByteArray store = readFile(kStore);
+  XmlSaveSeam::failNextSaveAfter(10);
+  form().cmdExp->click();
+  XmlSaveSeam::failNextSaveAfter(-1);
+  EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Възникна грешка. Данните не са експортирани 2.")});
+  EXPECT_EQ(readFile(kStore), store);
+  EXPECT_TRUE(filesIn(QStringLiteral("Yovra/Export2")).isEmpty());
 }
 
 TEST_F(Export2Test, AMissingNumberIsNamedInUpperCase) {

@@ -90,7 +90,8 @@ TEST_P(ExportFailureTest, LeavesNoFileAndNoMarks) {
 
   const QStringList shown = MsgBoxSeam::texts();
   ASSERT_EQ(shown.size(), 1);
-  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Възникна грешка. Данните не са експортирани.\r\n"))) << shown[0].toStdString();
+  // The message alone: no cause after it, no name of a file the user never sees.
+  EXPECT_EQ(shown[0], QStringLiteral("Възникна грешка. Данните не са експортирани."));
   EXPECT_EQ(readFile(kStore), store);
   if (f.fileExists) {
     EXPECT_EQ(filesIn(QStringLiteral("Yovra/Export")), QStringList{kFile});
@@ -116,7 +117,7 @@ TEST_F(ExportTest, TwoExportsInTheSameSecond) {
   MsgBoxSeam::clearShown();
   ExportBL();
   ASSERT_EQ(MsgBoxSeam::texts().size(), 1);
-  EXPECT_TRUE(MsgBoxSeam::texts()[0].startsWith(QStringLiteral("Възникна грешка. Данните не са експортирани.")));
+  EXPECT_EQ(MsgBoxSeam::texts()[0], QStringLiteral("Възникна грешка. Данните не са експортирани."));
   EXPECT_EQ(readFile(QStringLiteral("Yovra/Export/") + kFile), first);
   EXPECT_EQ(readFile(kStore), store);  // still unexported: the next export takes them
   Clock::advance(1000);

@@ -6,6 +6,7 @@
 
 namespace {
 const QString M = PortalTexts::kRefusalMarker;
+const QString NC = " " + PortalTexts::kNotChecked;
 }
 
 TEST(ParseAnswerTexts, TheWalkOverThePreCheckPage) {
@@ -18,25 +19,26 @@ TEST(ParseAnswerTexts, TheWalkOverThePreCheckPage) {
       {"description then marker",
        {"root", "Грешки при формалния контрол, описание: липсва код " + M + " край"},
        true,
-       "липсва код"},
+       " липсва код "},
       {"marker only: the innermost element, without the marker",
        {"root", "Отговор: Отказ " + M, "Отказ " + M},
        true,
        "Отказ "},
       {"the root is never read", {"описание: x " + M}, false, ""},
-      {"Forbidden.", {"root", "Forbidden."}, false, "1Липсва сертификат!"},
-      {"Forbidden. in capitals", {"root", "FORBIDDEN."}, false, "1Липсва сертификат!"},
+      // A certificate refusal checked nothing: the words that fail the control follow.
+      {"Forbidden.", {"root", "Forbidden."}, false, "1Липсва сертификат!" + NC},
+      {"Forbidden. in capitals", {"root", "FORBIDDEN."}, false, "1Липсва сертификат!" + NC},
       {"discrepancies before Forbidden. are kept",
        {"root", "Поле 5, описание: празно", "Forbidden."},
        false,
-       "1Липсва сертификат!Открити са следните несъответствия: Поле 5 празно"},
+       "1Липсва сертификат!Открити са следните несъответствия: Поле 5 празно" + NC},
       {"the walk stops at Forbidden.", {"root", "Forbidden.", "Поле 5, описание: празно"}, false,
-       "1Липсва сертификат!"},
+       "1Липсва сертификат!" + NC},
       {"the last discrepancy element wins",
        {"root", "Поле 1, описание: а\nПоле 2, описание: б", "Поле 2, описание: б"},
        false,
        "Открити са следните несъответствия: Поле 2 б"},
-      {"capitals of the marker and the label", {"root", "ОПИСАНИЕ: дата " + M.toUpper()}, true, "дата"},
+      {"capitals of the marker and the label", {"root", "ОПИСАНИЕ: дата " + M.toUpper()}, true, " дата "},
       {"nothing", {"root", "Всичко е наред."}, false, ""},
       {"empty page", {}, false, ""},
   };

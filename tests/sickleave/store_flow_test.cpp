@@ -9,7 +9,11 @@
 #include "common/core/shared.h"
 #include "platform/core/msgbox.h"
 #include "platform/ui/form.h"
+#include "platform/ui/printing.h"
+#include "portal/frmSaveZKF.h"
 #include "registration/menuhooks.h"
+#include "sickleave/forms/blhooks.h"
+#include "sickleave/forms/blroutines.h"
 #include "sickleave/forms/frmBLNull.h"
 #include "sickleave/forms/frmBLNullEnd.h"
 #include "sickleave/forms/frmBList2014Osiguren.h"
@@ -146,6 +150,67 @@ TEST_F(StoreFlowTest, ATypedSickLeaveIsStoredFoundForCorrectionAndAnnulled) {
   MsgBoxSeam::clearShown();
   typeInto(frmBLNull::instance().txtKelv[0], QStringLiteral("E20260000123"));
   EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("БЛ с номер E20260000123 е вече анулиран.")});
+}
+
+// Everything of the sick-leave forms that the store writer and the print read:
+// each control's value or caption, by form, name and index.
+QStringList FormsState() {
+  QStringList state;
+  for (const char* name : {"frmTarvelist2014", "frmBList2014Osiguren", "frmNotes", "frmBLNull"}) {
+    const Form* form = Forms::find(QString::fromLatin1(name));
+    if (!form) continue;
+    for (Control* c : form->Controls()) {
+      QString value = c->valueText();
+      if (auto* l = dynamic_cast<Label*>(c)) value = l->Caption();
+      if (auto* b = dynamic_cast<CheckBox*>(c)) value = QString::number(b->Value());
+      if (auto* o = dynamic_cast<OptionButton*>(c)) value = QString::number(o->Value());
+      state << QStringLiteral("%1.%2(%3)=%4").arg(QLatin1String(name), c->name()).arg(c->index()).arg(value);
+    }
+  }
+  const frmTarvelist2014& e = frmTarvelist2014::instance();
+  state << QStringLiteral("row_num_print=%1 YovraNum=%2 DiapNum=%3 max_note=%4")
+               .arg(e.row_num_print)
+               .arg(e.YovraNum)
+               .arg(e.DiapNum)
+               .arg(e.max_note);
+  return state;
+}
+
+TEST_F(StoreFlowTest, ASubmissionRefusedForAStoredNumberLeavesTheFormAndItsPrintout) {
+  // The number is stored already, for another person.
+  fillSickLeave(QStringLiteral("E20260000123"));
+  int stored = 0;
+  ASSERT_EQ(SaveBLToDB(1, stored), QStringLiteral("0"));
+  Forms::unloadAll();
+  BLHooks::ShowSaveZKF = [] { frmSaveZKF::instance().Show(vbModal); };
+
+  // The doctor types a sick leave of the same number for Петър Петров.
+  frmTarvelist2014& f = open(QStringLiteral("E20260000123"));
+  typeSickLeave(f);
+  f.row_num_print = 4;  // a record in hand, as after an earlier look-up
+  ASSERT_EQ(f.lblImena->Caption(), QStringLiteral("Имена: Петър Иванов Петров; Възраст: 40"));
+  ASSERT_TRUE(PrintFormBL());
+  const QImage printedBefore = PrintSeam::lastPicture();
+  const QStringList before = FormsState();
+
+  // "Издаване", both choices: the dialog refuses the number.
+  for (bool online : {false, true}) {
+    MsgBoxSeam::clearShown();
+    f.mnuGo->setEnabled(true);
+    ModalSeam::onNextModal([online](Form& shown) {
+      auto& d = static_cast<frmSaveZKF&>(shown);
+      (online ? d.optSaveBLZKF : d.optSaveBLLate)->setValue(true);
+      d.Command1_Click();
+    });
+    f.mnuGo->trigger();
+    EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Болничен лист с номер E20260000123 вече е издаден.")});
+    // Not a trace of the stored person: the form is as it was typed.
+    EXPECT_EQ(f.lblImena->Caption(), QStringLiteral("Имена: Петър Иванов Петров; Възраст: 40")) << online;
+    EXPECT_EQ(FormsState(), before) << online;
+    ASSERT_TRUE(PrintFormBL());
+    EXPECT_EQ(PrintSeam::lastPicture(), printedBefore) << online;
+  }
+  EXPECT_EQ(recordCount(), 1);
 }
 
 TEST_F(StoreFlowTest, TheEntryFormsPrintCountsAPrintingOfTheRecordInHand) {

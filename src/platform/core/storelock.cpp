@@ -14,6 +14,17 @@ constexpr int kStep = 50;
 int g_timeout = kDefaultTimeout;
 std::function<void(int)> g_waiter;
 
+// QLockFile takes over the lock of a copy that is gone under a second lock
+// file beside it (".rmlock"); a copy killed meanwhile leaves that one behind.
+// Taken and let go once its own owner is gone or it is older than any save.
+void removeStaleRemovalLock(const QString& lockPath) {
+  const QString path = lockPath + QStringLiteral(".rmlock");
+  if (!QFileInfo::exists(path)) return;
+  QLockFile removal(path);
+  removal.setStaleLockTime(kLongestSaveSeconds * 1000);
+  if (removal.tryLock(0)) removal.unlock();
+}
+
 void waitStep(int msecs) {
   if (g_waiter)
     g_waiter(msecs);
@@ -31,13 +42,17 @@ StoreLock::~StoreLock() {
 
 bool StoreLock::acquire() {
   error_.clear();
-  lock_ = std::make_unique<QLockFile>(storePath_ + QStringLiteral(".lck"));
+  const QString lockPath = storePath_ + QStringLiteral(".lck");
+  lock_ = std::make_unique<QLockFile>(lockPath);
   // Another copy that is alive keeps its lock however long it works; only the
   // lock of a copy that is gone is taken over.
   lock_->setStaleLockTime(0);
   int waited = 0;
   for (;;) {
-    if (lock_->tryLock(0)) return true;
+    if (lock_->tryLock(0)) {
+      removeStaleRemovalLock(lockPath);
+      return true;
+    }
     if (lock_->error() != QLockFile::LockFailedError || waited >= g_timeout) break;
     waitStep(kStep);
     waited += kStep;

@@ -10,8 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QDateTime>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #ifdef Q_OS_UNIX
@@ -265,16 +270,76 @@ void syncFolder(const QString& folder) {
 }
 #endif
 
-// Temporary files beside the store that a save killed midway left behind
-// ("store.xml.AbC123"): nothing else writes such names.
-void removeStaleTemporaries(const QString& path) {
-  const QFileInfo store(path);
-  QDir folder = store.absoluteDir();
-  static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
-  const QStringList names =
-      folder.entryList({store.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& name : names)
-    if (suffix.match(name.mid(store.fileName().size())).hasMatch()) folder.remove(name);
+constexpr char kTemporaryMark[] = ".yovra-tmp-";
+
+// The file a save replaces: a symbolic link is followed to the file it names
+// (as far as it leads), so that the link stays a link.
+QString finalTarget(const QString& path) {
+  QFileInfo info(path);
+  for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+  return info.isSymLink() ? path : info.filePath();
+}
+
+// Creates a new temporary file beside target (TemporaryFileTemplate), never
+// one that exists, and opens it for writing. It takes the permissions of the
+// file it will replace, or those of a new file when there is none.
+bool openTemporary(const QString& target, QFile& file, QString& name, QString& error) {
+  const QFileInfo existing(target);
+#ifdef Q_OS_UNIX
+  const QString pattern = TemporaryFileTemplate(target);
+  const QString stem = pattern.chopped(6);
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = stem;
+    for (int i = 0; i < 6; ++i)
+      name += QLatin1Char(kChars[QRandomGenerator::system()->bounded(int(sizeof(kChars) - 1))]);
+    // Unreadable to others until it has the store's permissions.
+    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          existing.exists() ? 0600 : 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      error = QString::fromLocal8Bit(std::strerror(errno));
+      return false;
+    }
+    file.setFileName(name);
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+      ::close(fd);
+      QFile::remove(name);
+      error = file.errorString();
+      return false;
+    }
+    if (existing.exists()) file.setPermissions(existing.permissions());
+    return true;
+  }
+  error = QStringLiteral("няма свободно име за временен файл");
+  return false;
+#else
+  QTemporaryFile temporary(TemporaryFileTemplate(target));
+  temporary.setAutoRemove(false);
+  if (!temporary.open()) {
+    error = temporary.errorString();
+    return false;
+  }
+  name = temporary.fileName();
+  temporary.close();
+  file.setFileName(name);
+  if (!file.open(QIODevice::WriteOnly)) {
+    QFile::remove(name);
+    error = file.errorString();
+    return false;
+  }
+  if (existing.exists()) file.setPermissions(existing.permissions());
+  return true;
+#endif
+}
+
+// Puts the complete temporary file in target's place in one step.
+bool replaceFile(const QString& temporary, const QString& target, QString& error) {
+  std::error_code failed;
+  std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(target).toStdString(),
+                          failed);
+  if (failed) error = QString::fromLocal8Bit(failed.message().c_str());
+  return !failed;
 }
 
 }  // namespace xmlinternal
@@ -571,16 +636,22 @@ bool XmlDoc::save(const QString& path) {
       return false;
     }
   }
-  // QSaveFile writes beside the store and renames over it only when every
-  // byte is down, so a failed save leaves the old file as it was.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, file.errorString());
+  // Written beside the store under a temporary name and renamed over it only
+  // when every byte is down, so a failed save leaves the old file as it was.
+  const QString target = finalTarget(path);
+  QFile file;
+  QString temporary, fileError;
+  if (!openTemporary(target, file, temporary, fileError)) {
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, fileError);
     return false;
   }
+  const auto discard = [&file, &temporary] {
+    file.close();
+    QFile::remove(temporary);
+  };
   if (failAfter >= 0) {
     file.write(bytes.constData(), qMin(failAfter, qint64(bytes.size())));
-    file.cancelWriting();
+    discard();
     error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: записът е прекъснат.").arg(shown);
     return false;
   }
@@ -590,16 +661,21 @@ bool XmlDoc::save(const QString& path) {
   // name on a file whose bytes never arrived.
   written = written && syncToDisk(file.handle());
 #endif
-  if (!written || !file.commit()) {
-    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, file.errorString());
-    file.cancelWriting();
+  if (written) {
+    file.close();
+    written = file.error() == QFileDevice::NoError;
+  }
+  if (!written) fileError = file.errorString();
+  if (!written || !replaceFile(temporary, target, fileError)) {
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, fileError);
+    discard();
     return false;
   }
 #ifdef Q_OS_UNIX
   // The rename itself lives in the folder.
-  syncFolder(QFileInfo(path).absolutePath());
+  syncFolder(QFileInfo(target).absolutePath());
 #endif
-  removeStaleTemporaries(path);
+  RemoveStaleTemporaries(target);
   return true;
 }
 
@@ -621,6 +697,29 @@ QString ErrorCapture::damage() const {
 }
 
 }  // namespace xmlinternal
+
+QString TemporaryFileTemplate(const QString& target) {
+  const QFileInfo info(target);
+  return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QLatin1String(kTemporaryMark) +
+                                     QStringLiteral("XXXXXX"));
+}
+
+void RemoveStaleTemporaries(const QString& target) {
+  const QFileInfo info(target);
+  QDir folder = info.absoluteDir();
+  const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1String(kTemporaryMark);
+  static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
+  const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-kLongestSaveSeconds);
+  // The filter holds no part of the store's name, which may hold wildcard characters.
+  const QFileInfoList found = folder.entryInfoList({QStringLiteral(".*") + QLatin1String(kTemporaryMark) + QLatin1Char('*')},
+                                                   QDir::Files | QDir::Hidden | QDir::System);
+  for (const QFileInfo& f : found) {
+    if (!f.fileName().startsWith(prefix) || !suffix.match(f.fileName().mid(prefix.size())).hasMatch()) continue;
+    // A save still being written in another copy keeps its file fresh.
+    if (f.lastModified().toUTC() >= oldest) continue;
+    folder.remove(f.fileName());
+  }
+}
 
 void XmlSaveSeam::failNextSaveAfter(qint64 bytes, int skipSaves) {
   g_failSaveAfter = bytes;

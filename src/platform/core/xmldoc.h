@@ -96,8 +96,10 @@ class XmlDoc {
   // folder, flushes it to the disk and renames it over path (then flushes the
   // folder); a failure leaves the old file whole. An empty document is never
   // written, and the folder must exist. Bytes that would not read back as this
-  // document (through load) are refused, and the old file stays. Temporary
-  // files an interrupted save of the same store left behind are removed.
+  // document (through load) are refused, and the old file stays. A path that
+  // is a symbolic link writes the file it points to, keeping its permissions.
+  // Temporary files an interrupted save of the same store left behind are
+  // removed (RemoveStaleTemporaries).
   bool save(const QString& path);
 
  private:
@@ -109,6 +111,22 @@ class XmlDoc {
   _xmlNode* orphans_ = nullptr;  // holds created elements until they are appended
   QString error_;
 };
+
+// No save of a store, nor the locked change around it, lasts this long: a
+// temporary file or a lock file untouched for longer belongs to a copy of the
+// program that is gone.
+constexpr int kLongestSaveSeconds = 15 * 60;
+
+// The name pattern of every temporary file the program writes beside a file
+// that it makes or replaces (a store, an export file): hidden in the same
+// folder, ".<file name>.yovra-tmp-XXXXXX", where the six X stand for letters
+// or digits (the template QTemporaryFile takes). No user names a file so,
+// which is what lets RemoveStaleTemporaries remove them and nothing else.
+QString TemporaryFileTemplate(const QString& target);
+// Removes the temporary files of target (TemporaryFileTemplate) that have not
+// changed for kLongestSaveSeconds: what a killed save left behind, never a
+// file that a save still running in another copy is writing.
+void RemoveStaleTemporaries(const QString& target);
 
 // Test seam: the next save (or, with skipSaves, the one after that many
 // successful saves) writes this many bytes of its temporary file and then

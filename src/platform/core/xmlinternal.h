@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QString>
 #include <deque>
 
@@ -130,6 +131,10 @@ qint64 takeSaveFailure();
 bool syncToDisk(int fd);
 void syncFolder(const QString& folder);
 #endif
-void removeStaleTemporaries(const QString& path);
+// The file a save replaces (a symbolic link followed), a new temporary file
+// beside it opened for writing, and the step that puts it in the file's place.
+QString finalTarget(const QString& path);
+bool openTemporary(const QString& target, QFile& file, QString& name, QString& error);
+bool replaceFile(const QString& temporary, const QString& target, QString& error);
 
 }  // namespace xmlinternal

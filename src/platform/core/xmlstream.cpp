@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
 #include <memory>
 
@@ -244,16 +243,22 @@ int readSource(void* context, char* buffer, int len) {
 
 int closeSource(void*) { return 0; }
 
-// The new file of a rewrite, written in blocks into the temporary file.
+// The new file of a rewrite, written in blocks into a temporary file beside
+// the store (as XmlDoc::save writes it) and put in the store's place when whole.
 class Sink {
  public:
-  explicit Sink(const QString& path) : file_(path), shown_(shownPath(path)) {}
+  explicit Sink(const QString& path) : target_(finalTarget(path)), shown_(shownPath(path)) {}
+  ~Sink() { discard(); }
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
 
   bool open() {
-    if (file_.open(QIODevice::WriteOnly)) return true;
-    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, file_.errorString());
+    QString why;
+    if (openTemporary(target_, file_, temporary_, why)) return true;
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, why);
     return false;
   }
+  QString target() const { return target_; }
   void put(QByteArrayView bytes) {
     buffer_.append(bytes.data(), bytes.size());
     if (buffer_.size() >= kWriteBlock) flush();
@@ -279,14 +284,14 @@ class Sink {
   bool commit() {
     flush();
     if (!error_.isEmpty()) {
-      file_.cancelWriting();
+      discard();
       return false;
     }
     const qint64 failAfter = takeSaveFailure();
     if (failAfter >= 0) {
       file_.flush();
       file_.resize(qMin(failAfter, written_));
-      file_.cancelWriting();
+      discard();
       error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: записът е прекъснат.").arg(shown_);
       return false;
     }
@@ -296,14 +301,26 @@ class Sink {
     // name on a file whose bytes never arrived.
     written = written && syncToDisk(file_.handle());
 #endif
-    if (!written || !file_.commit()) {
-      error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, file_.errorString());
-      file_.cancelWriting();
+    if (written) {
+      file_.close();
+      written = file_.error() == QFileDevice::NoError;
+    }
+    QString why = written ? QString() : file_.errorString();
+    if (!written || !replaceFile(temporary_, target_, why)) {
+      error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, why);
+      discard();
       return false;
     }
+    temporary_.clear();
     return true;
   }
-  void cancel() { file_.cancelWriting(); }
+  // Gives the new file up: the temporary file goes.
+  void discard() {
+    if (temporary_.isEmpty()) return;
+    file_.close();
+    QFile::remove(temporary_);
+    temporary_.clear();
+  }
   QString error() const { return error_; }
 
  private:
@@ -338,8 +355,9 @@ class Sink {
     return false;
   }
 
-  QSaveFile file_;
-  QString shown_;
+  QString target_, shown_;
+  QFile file_;
+  QString temporary_;  // while it is not in the store's place
   QByteArray buffer_;
   qint64 written_ = 0;
   QString error_;
@@ -652,8 +670,8 @@ StoreRewrite::Result StoreRewrite::run(bool createWhenMissing, const std::functi
   }
 #ifdef Q_OS_UNIX
   // The rename itself lives in the folder.
-  syncFolder(QFileInfo(path_).absolutePath());
+  syncFolder(QFileInfo(sink.target()).absolutePath());
 #endif
-  removeStaleTemporaries(path_);
+  RemoveStaleTemporaries(sink.target());
   return Result::Written;
 }

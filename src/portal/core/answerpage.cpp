@@ -8,13 +8,14 @@ QString withoutMarker(QString text, const QString& marker) {
   return text.remove(marker);  // exact, as the portal writes it
 }
 
-// The portal's description: what stands between "описание:" and the marker.
+// The portal's description: what stands between "описание:" and the marker,
+// as the portal wrote it (the blank after the colon too).
 QString describedRefusal(const QString& text, const QString& marker) {
   const int d = text.indexOf(PortalTexts::kDescription, 0, Qt::CaseInsensitive);
   const int from = d + PortalTexts::kDescription.size();
   const int m = text.indexOf(marker, from, Qt::CaseInsensitive);
   const QString between = m >= 0 ? text.mid(from, m - from) : text.mid(from);
-  return withoutMarker(between, marker).trimmed();
+  return withoutMarker(between, marker);
 }
 
 }  // namespace
@@ -45,11 +46,21 @@ bool ParseAnswerTexts(const QStringList& innerTexts, const QString& marker, QStr
   return found;
 }
 
+QString FailingControl(const QString& text) {
+  if (text.contains(PortalTexts::kFormalControlErrors)) return text;
+  // The portal's description keeps the blank it begins with.
+  return PortalTexts::kFormalControlErrors + (text.startsWith(QLatin1Char(' ')) ? QStringLiteral(":") : QStringLiteral(": ")) +
+         text;
+}
+
+bool CertificateRefused(bool refused, const QString& certMsg) { return !refused && !certMsg.trimmed().isEmpty(); }
+
 QString PreCheckResult(bool refused, const QString& answer, const QString& certMsg, const QString& discrepancies) {
   if (refused) return answer;
   QString result;
   if (!certMsg.trimmed().isEmpty()) result = QStringLiteral("1") + certMsg;
   if (!discrepancies.trimmed().isEmpty()) result += discrepancies;
+  if (CertificateRefused(refused, certMsg)) result += QLatin1Char(' ') + PortalTexts::kNotChecked;
   return result;
 }
 

@@ -34,8 +34,19 @@ inline const QString kBadServerCertificate =
 bool ParseAnswerTexts(const QStringList& innerTexts, const QString& marker, QString& answer, QString& certMsg,
                       QString& discrepancies);
 
+// The control fails on its own words in the answer (as written, letter case
+// and all); a refusal must fail it whatever the portal wrote, so they are put
+// in front of a refusal's text that lacks them.
+QString FailingControl(const QString& text);
+
+// The portal turned the request away for want of the user's certificate
+// (no refusal marker, a certificate message): nothing was checked.
+bool CertificateRefused(bool refused, const QString& certMsg);
+
 // The pre-check's result from the walk: the answer when refused, else "1" and
-// the certificate message (if any) followed by the discrepancy text.
+// the certificate message (if any) followed by the discrepancy text. After a
+// certificate refusal the words that nothing was checked follow, which fail
+// the control as a missing answer does.
 QString PreCheckResult(bool refused, const QString& answer, const QString& certMsg, const QString& discrepancies);
 
 // The submission's confirmation: true when an element's inner HTML holds the

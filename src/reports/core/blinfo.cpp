@@ -52,8 +52,21 @@ QString BLInfoText(const XmlNode& record) {
   return text;
 }
 
+namespace {
+// The record's operation code, when its text is a whole number; a record whose
+// code is empty or not a number is of no state at all.
+bool OperationCode(const XmlNode& r, int& code) {
+  bool whole = false;
+  code = At(r, kCodeOperation).trimmed().toInt(&whole);
+  return whole;
+}
+}  // namespace
+
 bool FitsState(const XmlNode& r, const QString& numberUpper, int state, const QString& institution) {
-  const double code = LeadingNumber(At(r, kCodeOperation));
+  // Two institutions may each have stored a sick leave of one number.
+  if (At(r, kClientMedInsRegNumber).trimmed() != institution) return false;
+  int code = 0;
+  if (!OperationCode(r, code)) return false;
   if (At(r, kKelvatchNumber).toUpper() == numberUpper) return code == state;
   return state == 1 && code == 0 && At(r, kDeleted, 0).toUpper() == numberUpper &&
          At(r, kDeleted, 1).toUpper() == institution.toUpper();

@@ -10,8 +10,10 @@
 QString BLInfoText(const XmlNode& record);
 
 // Whether a record is the one the repeated export writes for the number in
-// that state: 0 the issue (or the correcting issue) bearing the number, 1 its
-// annulment record or a record of the institution that corrected it.
+// that state: a record of the institution, 0 the issue (or the correcting
+// issue) bearing the number, 1 its annulment record or a record of the
+// institution that corrected it. A record whose operation code is empty or not
+// a number fits no state.
 bool FitsState(const XmlNode& record, const QString& numberUpper, int state, const QString& institution);
 
 // Finds the last record whose field (letter case ignored) holds the value

@@ -8,6 +8,7 @@
 
 #include "common/core/dates.h"
 #include "common/core/paths.h"
+#include "reports/core/blinfo.h"
 #include "reports/core/blrecord.h"
 
 namespace ExportFile {
@@ -213,17 +214,8 @@ ExportResult ExportBLRecordAgain(const QString& number, int recordNumber, int st
   const QString wanted = number.toUpper();
   plan.select = [=](const XmlNode& r) {
     RequireChildren(r, BLRecord::kDateExport + 1);
-    bool whole = false;
-    const int code = At(r, BLRecord::kCodeOperation).trimmed().toInt(&whole);
-    if (!whole)
-      throw std::runtime_error(
-          QStringLiteral("Записът № %1 има невалиден код на операция.").arg(At(r, BLRecord::kNumber)).toStdString());
-    if (At(r, BLRecord::kClientMedInsRegNumber).trimmed() != institution) return false;
-    if (!BLRecord::IsESeries(At(r, BLRecord::kKelvatchNumber))) return false;
-    if (LeadingNumber(At(r, BLRecord::kNumber)) != recordNumber) return false;
-    if (At(r, BLRecord::kKelvatchNumber).toUpper() == wanted && code == state) return true;
-    return state == 1 && code == 0 && At(r, BLRecord::kDeleted, 0).toUpper() == wanted &&
-           At(r, BLRecord::kDeleted, 1).toUpper() == institution.toUpper();
+    return BLRecord::IsESeries(At(r, BLRecord::kKelvatchNumber)) &&
+           LeadingNumber(At(r, BLRecord::kNumber)) == recordNumber && FitsState(r, wanted, state, institution);
   };
   return ExportFile::Run(plan, now);
 }

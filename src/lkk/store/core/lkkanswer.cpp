@@ -9,13 +9,13 @@ using PortalTexts::kDescription;
 QString withoutAsterisks(QString marker) { return marker.remove(QLatin1Char('*')); }
 
 // The portal's description: what stands between the first "описание:" and
-// the marker that follows it.
+// the marker that follows it, as the portal wrote it (the blank after the colon too).
 QString description(const QString& text, const QString& marker) {
   const int from = int(text.indexOf(kDescription, 0, Qt::CaseInsensitive)) + kDescription.size();
   int to = int(text.indexOf(marker, from, Qt::CaseInsensitive));
   if (to < 0) to = int(text.indexOf(withoutAsterisks(marker), from, Qt::CaseInsensitive));
   QString answer = to < 0 ? text.mid(from) : text.mid(from, to - from);
-  return answer.remove(marker).trimmed();
+  return answer.remove(marker);
 }
 
 }  // namespace
@@ -47,8 +47,9 @@ LKKPortalAnswer LKKCheckAnswer(const QStringList& elements) {
   const bool refused = ParseAnswerPageLKK(elements, kLKKRefusalMarker, answer, certMsg, discrepancies);
   QString text = PreCheckResult(refused, answer, certMsg, discrepancies);
   // The refusal fails the control whatever words the portal used.
-  if (refused && !PortalFoundErrors(text)) text = PortalTexts::kFormalControlErrors + QStringLiteral(": ") + text;
-  return {text, refused};
+  if (refused) text = FailingControl(text);
+  // A page refused for want of the certificate checked nothing: it fails too.
+  return {text, refused || CertificateRefused(refused, certMsg)};
 }
 
 LKKPortalAnswer LKKNotChecked(const QString& why) {

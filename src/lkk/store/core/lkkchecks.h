@@ -14,7 +14,7 @@ QString LKKRuleMessages(const LKKFormValues& form);
 // What the portal said of the decision.
 struct LKKPortalAnswer {
   QString text;         // goes into the report as it is
-  bool failed = false;  // the portal refused the decision or did not answer
+  bool failed = false;  // the portal refused the decision or the certificate, or did not answer
 };
 
 // The whole control: the rules, in mode 1 the portal's check, LKKCheckOK, the

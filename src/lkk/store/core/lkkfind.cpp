@@ -14,10 +14,16 @@ bool sameName(const XmlNode& node, const QString& name) {
   return node.name().compare(name, Qt::CaseInsensitive) == 0;
 }
 
-// Tells what a selected record says about the date and the annulment; a date
-// group too short to read is a damaged record.
-bool inspect(const XmlNode& record, const QString& value, const double date[3], bool useDate, bool& found,
-             int& annulled, QString& error) {
+// What one selected record says: whether it was issued on the date looked
+// for, and whether it annuls the decision of that number.
+struct RecordFacts {
+  bool dated = false;
+  bool annuls = false;
+};
+
+// A date group too short to read is a damaged record: false with the reason.
+bool inspect(const XmlNode& record, const QString& value, const double date[3], bool useDate, RecordFacts& facts,
+             QString& error) {
   const QList<XmlNode> children = record.children();
   const QString lastName = children.isEmpty() ? QString() : children.last().name();
   for (int i = 0; i < children.size() && i < kMostChildrenWalked; ++i) {
@@ -32,15 +38,21 @@ bool inspect(const XmlNode& record, const QString& value, const double date[3], 
       }
       if (useDate && LeadingNumber(parts[0].text()) == date[0] && LeadingNumber(parts[1].text()) == date[1] &&
           LeadingNumber(parts[2].text()) == date[2])
-        found = true;
+        facts.dated = true;
     } else if (sameName(child, QStringLiteral("Deleted"))) {
       for (const XmlNode& deleted : child.children())
         if (sameName(deleted, QStringLiteral("DeletedLKKCertificateNumber")) &&
             deleted.text().trimmed().compare(value, Qt::CaseInsensitive) == 0)
-          annulled = -1;
+          facts.annuls = true;
     }
   }
   return true;
+}
+
+bool selects(const XmlNode& record, const QString& fieldName, const QString& value) {
+  for (const XmlNode& child : record.children())
+    if (sameName(child, fieldName) && child.text().compare(value, Qt::CaseInsensitive) == 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -58,13 +70,14 @@ QString FindLKKInDB(const QString& fieldName, const QString& value, int& annulle
   // for missing (or an annulment for not yet made).
   const XmlDoc::Load loaded = lkkstore::scan(
       [&](const XmlNode& record) {
-        bool selected = false;
-        for (const XmlNode& child : record.children())
-          if (sameName(child, fieldName) && child.text().compare(value, Qt::CaseInsensitive) == 0) {
-            selected = true;
-            break;
-          }
-        return !selected || inspect(record, value, date, useDate, found, annulled, error);
+        if (!selects(record, fieldName, value)) return true;
+        RecordFacts facts;
+        if (!inspect(record, value, date, useDate, facts, error)) return false;
+        found = found || facts.dated;
+        // Commissions number their decisions anew: an annulment counts for the
+        // decision of its own date only (the annulment repeats that date).
+        if (facts.annuls && (facts.dated || !useDate)) annulled = -1;
+        return true;
       },
       damage);
   if (loaded == XmlDoc::Load::Damaged) {

@@ -7,8 +7,9 @@
 // tells whether one of them was issued on the date ddmmyyyy (eight
 // characters: day, month, year; numbers compared by value, so 7 finds 07).
 // The date counts only when dateField is "DateIssued". annulled becomes -1
-// when a selected record annuls value (its DeletedLKKCertificateNumber),
-// whatever the date. "0" found on that date, "2" not found (also for a store
+// when a selected record annuls value (its DeletedLKKCertificateNumber) and,
+// with the date, was issued on that date: decision 15 of one year and
+// decision 15 of another are two decisions. "0" found on that date, "2" not found (also for a store
 // that does not exist yet), "1" + reason when the store cannot be read.
 QString FindLKKInDB(const QString& fieldName, const QString& value, int& annulled, const QString& dateField,
                     const QString& ddmmyyyy);

@@ -174,8 +174,9 @@ QString AppendLKKRecord(const LKKRecord& record, int& newNumber) {
   return QStringLiteral("0");
 }
 
-QString LKKKindCode(const QString& kindText) {
-  const QString kind = kindText.trimmed();
+QString LKKKindCode(const QString& kindText) { return LKKKindCodeAsTyped(kindText.trimmed()); }
+
+QString LKKKindCodeAsTyped(const QString& kind) {
   if (kind.compare(QStringLiteral("обща"), Qt::CaseInsensitive) == 0) return QStringLiteral("0");
   if (kind.compare(QStringLiteral("специализирана"), Qt::CaseInsensitive) == 0) return QStringLiteral("1");
   return QString();

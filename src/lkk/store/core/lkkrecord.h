@@ -75,6 +75,9 @@ QString AppendLKKRecord(const LKKRecord& record, int& newNumber);
 // "0" for "обща", "1" for "специализирана", "" otherwise; the text is trimmed
 // and compared without regard to letter case.
 QString LKKKindCode(const QString& kindText);
+// The same without trimming: the portal's check request takes the kind as
+// typed, so "обща " with a blank after it names no kind there.
+QString LKKKindCodeAsTyped(const QString& kindText);
 
 // The appealed sick-leave number as stored: upper case, its series letter in
 // Latin where it is Cyrillic "А", "Б" or "Р" (a Cyrillic "Е" stays).

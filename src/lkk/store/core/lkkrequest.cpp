@@ -63,7 +63,7 @@ QString ParamQueryLKK(const LKKFormValues& f, LKKRequestKind kind, const QDateTi
   // The check names the kind also when it was typed rather than picked.
   const bool chosen = f.cboVidLKK.index >= 0;
   q.encoded(11, chosen ? QString::number(f.cboVidLKK.code)
-                       : (q.submission() ? QString() : LKKKindCode(f.cboVidLKK.text)));
+                       : (q.submission() ? QString() : LKKKindCodeAsTyped(f.cboVidLKK.text)));
   q.encoded(12, f.txtVidLKK);
   q.date(13, f.txtPerB1, true);
   q.encoded(16, f.txtZasedNom);
