@@ -67,4 +67,65 @@ TEST_F(StoreLockTest, RemovalLockLeftByAKillIsCleared) {
   }
 }
 
+// A lock whose owner cannot be asked blocks while a save could still run
+// under it, is named in the message with the way to clear it, and is taken
+// over once older than any save. A dead process of this computer is known
+// dead at once.
+TEST_F(StoreLockTest, LockOfAnOwnerThatCannotBeAskedIsTakenOverOnceStale) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    qint64 age;
+    bool taken;
+    const char* told;  // part of the message when refused
+  };
+  const QByteArray foreign = "4242\nyovra\nother-computer.example\nother-machine-id\n";
+  const Case cases[] = {
+      {"empty, fresh", "", 0, false, "празен или повреден"},
+      {"empty, older than any save", "", 2 * kLongestSaveSeconds, true, ""},
+      {"garbage, fresh", "\x01\xFFnot a lock\n", 0, false, "празен или повреден"},
+      {"garbage, older than any save", "\x01\xFFnot a lock\n", 2 * kLongestSaveSeconds, true, ""},
+      {"another computer's, fresh", foreign, 60, false, "на компютъра „other-computer.example“"},
+      {"another computer's, older than any save", foreign, 2 * kLongestSaveSeconds, true, ""},
+      {"a process of this computer that is gone", "999999999\nyovra\n\n", 0, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeAged(lockFile(), c.bytes, c.age);
+    int waited = 0;
+    StoreLockSeam::setWaiter([&waited](int msecs) { waited += msecs; });
+    {
+      StoreLock lock(store());
+      EXPECT_EQ(lock.acquire(), c.taken) << lock.errorString().toStdString();
+      if (!c.taken) {
+        const QString text = lock.errorString();
+        EXPECT_GE(waited, 3000) << "refused only after the whole wait";
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.told))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(lockFile()))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("изтрийте заключващия файл"))) << text.toStdString();
+        QFile f(lockFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes) << "left as it was";
+      }
+    }
+    EXPECT_EQ(QFileInfo::exists(lockFile()), !c.taken) << "a lock taken over goes when it is let go";
+    QFile::remove(lockFile());
+  }
+}
+
+// A live copy's lock is never taken over, however old: here another lock of
+// this very process, whose owner is plainly alive.
+TEST_F(StoreLockTest, LiveCopysLockIsNeverTakenOver) {
+  StoreLock other(store());
+  ASSERT_TRUE(other.acquire());
+  QFile f(lockFile());
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-10 * kLongestSaveSeconds),
+                            QFileDevice::FileModificationTime));
+  StoreLock lock(store());
+  EXPECT_FALSE(lock.acquire());
+  EXPECT_TRUE(lock.errorString().contains(QStringLiteral("се променя от друго копие на програмата")))
+      << lock.errorString().toStdString();
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/core/storelock.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QThread>
 
 #include "platform/core/xmldoc.h"
@@ -23,6 +26,38 @@ void removeStaleRemovalLock(const QString& lockPath) {
   QLockFile removal(path);
   removal.setStaleLockTime(kLongestSaveSeconds * 1000);
   if (removal.tryLock(0)) removal.unlock();
+}
+
+// Who holds a lock file, as far as this computer can tell. QLockFile writes
+// the owner's process id, program, computer name and machine id on lines of
+// their own; a copy killed between making the file and writing them leaves it
+// empty.
+struct LockOwner {
+  bool readable = false;
+  bool here = false;  // on this computer, where QLockFile asks whether the process lives
+  QString computer;
+};
+
+LockOwner lockOwner(const QString& lockPath) {
+  LockOwner owner;
+  QFile file(lockPath);
+  if (!file.open(QIODevice::ReadOnly)) return owner;
+  const QList<QByteArray> lines = file.read(4096).split('\n');
+  bool number = false;
+  const qint64 pid = lines.value(0).toLongLong(&number);
+  owner.readable = number && pid > 0 && lines.size() >= 3;
+  if (!owner.readable) return owner;
+  owner.computer = QString::fromUtf8(lines.value(2));
+  owner.here = owner.computer.isEmpty() || owner.computer == QSysInfo::machineHostName();
+  // The machine id, when both sides know it, decides as QLockFile decides.
+  const QByteArray id = lines.value(3), ours = QSysInfo::machineUniqueId();
+  if (!id.isEmpty() && !ours.isEmpty()) owner.here = id == ours;
+  return owner;
+}
+
+bool olderThanAnySave(const QString& path) {
+  const QDateTime changed = QFileInfo(path).lastModified();
+  return changed.isValid() && changed.secsTo(QDateTime::currentDateTime()) > kLongestSaveSeconds;
 }
 
 void waitStep(int msecs) {
@@ -48,21 +83,52 @@ bool StoreLock::acquire() {
   // lock of a copy that is gone is taken over.
   lock_->setStaleLockTime(0);
   int waited = 0;
+  LockOwner owner;
   for (;;) {
     if (lock_->tryLock(0)) {
       removeStaleRemovalLock(lockPath);
       return true;
     }
-    if (lock_->error() != QLockFile::LockFailedError || waited >= g_timeout) break;
+    if (lock_->error() != QLockFile::LockFailedError) break;
+    // A lock whose owner cannot be asked (unreadable, or of another computer)
+    // is honoured while a save could still be running under it; after that
+    // its copy is gone. QLockFile takes it over by its own safe steps, which
+    // look at the age again.
+    owner = lockOwner(lockPath);
+    if (!(owner.readable && owner.here) && olderThanAnySave(lockPath)) {
+      lock_->setStaleLockTime(kLongestSaveSeconds * 1000);
+      const bool taken = lock_->tryLock(0);
+      lock_->setStaleLockTime(0);
+      if (taken) {
+        removeStaleRemovalLock(lockPath);
+        return true;
+      }
+    }
+    if (waited >= g_timeout) break;
     waitStep(kStep);
     waited += kStep;
   }
   const QString shown = QDir::toNativeSeparators(storePath_);
-  if (lock_->error() == QLockFile::LockFailedError)
+  const QString lockShown = QDir::toNativeSeparators(lockPath);
+  const int minutes = kLongestSaveSeconds / 60;
+  if (lock_->error() != QLockFile::LockFailedError)
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде заключен за запис. Нищо не е записано.").arg(shown);
+  else if (owner.readable && owner.here)
     error_ = QStringLiteral("Файлът „%1“ се променя от друго копие на програмата. Нищо не е записано; опитайте отново.")
                  .arg(shown);
+  else if (owner.readable)
+    error_ = QStringLiteral("Файлът „%1“ се променя от копие на програмата на компютъра „%2“. Нищо не е записано; "
+                            "опитайте отново. Ако на онзи компютър програмата не работи, изтрийте заключващия файл "
+                            "„%3“ (след %4 минути той отпада и сам).")
+                 .arg(shown, owner.computer, lockShown)
+                 .arg(minutes);
   else
-    error_ = QStringLiteral("Файлът „%1“ не може да бъде заключен за запис. Нищо не е записано.").arg(shown);
+    error_ = QStringLiteral("Файлът „%1“ е заключен от копие на програмата, което не може да бъде разпознато "
+                            "(заключващият файл „%2“ е празен или повреден). Нищо не е записано. Ако никое друго "
+                            "копие на програмата не работи с тези данни, изтрийте заключващия файл; след %3 минути "
+                            "той отпада и сам.")
+                 .arg(shown, lockShown)
+                 .arg(minutes);
   lock_.reset();
   return false;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // One copy of the program at a time changes a store: a read-modify-write runs
 // while it holds the store's lock file (the store's path with ".lck"), so two
-// copies on one data folder never save over each other's records. A copy that
-// crashed leaves a lock that the next one takes over (QLockFile sees that its
-// owner is gone).
+// copies on one data folder never save over each other's records. The lock of
+// a copy that is gone is taken over: at once when it names a process of this
+// computer that no longer runs (QLockFile asks); once it is older than any
+// save can last (kLongestSaveSeconds) when its owner cannot be asked: a lock
+// left empty or garbled by a kill, or one of another computer sharing the data
+// folder. The lock of a live copy on this computer is never taken over.
 #include <QLockFile>
 #include <QString>
 #include <functional>
@@ -18,7 +21,8 @@ class StoreLock {
 
   // Waits a few seconds at most for the lock. false with errorString() (in
   // Bulgarian) when another copy keeps it or the lock file cannot be made;
-  // the caller then writes nothing.
+  // the caller then writes nothing. For a lock whose owner cannot be asked
+  // the text names the lock file and tells how to clear it.
   bool acquire();
   QString errorString() const { return error_; }
 

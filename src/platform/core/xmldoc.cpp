@@ -70,6 +70,21 @@ bool isXmlChar(char32_t c) {
 // Characters that XML 1.0 cannot carry even as references (control codes,
 // lone surrogates) would make the saved store unreadable; they are dropped.
 QByteArray storableUtf8(const QString& text) {
+  // Mostly there is nothing to drop: then the text is taken as it is.
+  const qsizetype n = text.size();
+  const QChar* units = text.constData();
+  qsizetype i = 0;
+  for (; i < n; ++i) {
+    const char16_t u = units[i].unicode();
+    if (u >= 0x20 && u < 0xD800) continue;
+    if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0xE000 && u <= 0xFFFD)) continue;
+    if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1].unicode())) {
+      ++i;
+      continue;
+    }
+    break;
+  }
+  if (i == n) return text.toUtf8();
   QString clean;
   clean.reserve(text.size());
   for (char32_t c : text.toUcs4())
@@ -247,6 +262,23 @@ bool needsReadBack(xmlNodePtr top) {
       n = n->parent;
       --depth;
     }
+    if (n == top) break;
+    n = n->next;
+  }
+  return false;
+}
+
+// Whether any text below top (text, CDATA, comment) is longer than kMaxTextBytes.
+bool holdsOverlongText(xmlNodePtr top) {
+  xmlNodePtr n = top;
+  while (n != nullptr) {
+    if (n->type != XML_ELEMENT_NODE && n->content != nullptr && qint64(xmlStrlen(n->content)) > kMaxTextBytes)
+      return true;
+    if ((n == top || n->type == XML_ELEMENT_NODE) && n->children != nullptr) {
+      n = n->children;
+      continue;
+    }
+    while (n != top && n->next == nullptr) n = n->parent;
     if (n == top) break;
     n = n->next;
   }
@@ -617,6 +649,22 @@ bool XmlDoc::save(const QString& path) {
   const QByteArray bytes = serialise(asNode(doc_), true);
   if (bytes.isEmpty()) {
     error_ = QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown);
+    return false;
+  }
+  // A store its own reader would refuse is never written. A windows-1251 byte
+  // is at most three bytes of UTF-8, so only large files can hold a text over
+  // the limit.
+  if (bytes.size() > kMaxStoreBytes ||
+      (bytes.size() > kMaxTextBytes / 3 && holdsOverlongText(asNode(doc_)))) {
+    error_ = bytes.size() > kMaxStoreBytes
+                 ? QStringLiteral("Файлът „%1“ не е записан: данните в него биха надхвърлили %2 байта, "
+                                  "а по-голям файл не може да бъде прочетен.")
+                       .arg(shown)
+                       .arg(kMaxStoreBytes)
+                 : QStringLiteral("Файлът „%1“ не е записан: един от текстовете в него е по-дълъг от %2 MB, "
+                                  "а по-дълъг текст не може да бъде прочетен.")
+                       .arg(shown)
+                       .arg(kMaxTextBytes >> 20);
     return false;
   }
   // What is written must read back, through the same reader, as this very

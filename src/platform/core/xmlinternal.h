@@ -24,10 +24,19 @@ constexpr char kEncoding[] = "windows-1251";
 constexpr qint64 kMaxStoreBytes = qint64(1) << 30;  // well below what libxml2 takes in one int
 constexpr int kMaxAttributes = 8;                     // per element
 constexpr int kMaxDepth = 64;
+// The longest single text (in UTF-8, as libxml2 holds it) a save writes.
+// libxml2 reads longer texts only under XML_PARSE_HUGE, and keeps a text's
+// length in an int that its buffer doubles: far below that, and far beyond
+// any value a form holds.
+constexpr qint64 kMaxTextBytes = qint64(256) << 20;
 
-// How every store file is parsed. The encoding is settled before the parser
-// starts; the declaration must not switch it.
-constexpr int kParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC;
+// How every store is read, whole or as a stream. The encoding is settled
+// before the parser starts, so the declaration must not switch it; no network.
+// XML_PARSE_HUGE lifts libxml2's default limit of 10,000,000 bytes per text,
+// so that every text a save writes reads back (the checks of MarkupGuard keep
+// the limits that matter: no DTD and no entity, few attributes, shallow
+// nesting).
+constexpr int kParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
 
 void initLibxml();
 
@@ -124,6 +133,8 @@ QString pickEncoding(QByteArrayView& bytes, const char*& encoding);
 QByteArray serialise(xmlNodePtr node, bool declaration);
 bool sameTree(xmlNodePtr a, xmlNodePtr b);
 bool needsReadBack(xmlNodePtr top);
+// Whether any text below top (text, CDATA, comment) is longer than kMaxTextBytes.
+bool holdsOverlongText(xmlNodePtr top);
 xmlDocPtr readBytes(QByteArrayView bytes, const char* forcedEncoding, QString& error);
 // The test seam of saves: the bytes the save at hand writes before it fails, or -1.
 qint64 takeSaveFailure();

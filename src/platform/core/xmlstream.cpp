@@ -278,6 +278,16 @@ class Sink {
       error_ = QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown_);
       return false;
     }
+    // A store its own reader would refuse is never written. A windows-1251
+    // byte is at most three bytes of UTF-8, so only a large piece can hold a
+    // text over the limit.
+    if (bytes.size() > kMaxTextBytes / 3 && holdsOverlongText(node)) {
+      error_ = QStringLiteral("Файлът „%1“ не е записан: един от текстовете в него е по-дълъг от %2 MB, "
+                              "а по-дълъг текст не може да бъде прочетен.")
+                   .arg(shown_)
+                   .arg(kMaxTextBytes >> 20);
+      return false;
+    }
     return !needsReadBack(node) || readsBack(node, bytes);
   }
   // Flushes, syncs and renames over the store; false with error set.
@@ -327,6 +337,14 @@ class Sink {
   void flush() {
     if (buffer_.isEmpty() || !error_.isEmpty()) return;
     const qsizetype size = buffer_.size();
+    if (written_ + size > kMaxStoreBytes) {
+      error_ = QStringLiteral("Файлът „%1“ не е записан: данните в него биха надхвърлили %2 байта, "
+                              "а по-голям файл не може да бъде прочетен.")
+                   .arg(shown_)
+                   .arg(kMaxStoreBytes);
+      buffer_.clear();
+      return;
+    }
     if (file_.write(buffer_.constData(), size) != size)
       error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, file_.errorString());
     written_ += size;
