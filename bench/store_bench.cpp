@@ -166,6 +166,13 @@ void RawAlone(benchmark::State& state, const QString& file, bool save) {
   }
 }
 
+void BM_RawParseSave_BL(benchmark::State& s) { RawAlone(s, kBL, true); }
+void BM_RawParse_BL(benchmark::State& s) { RawAlone(s, kBL, false); }
+void BM_RawParseSave_Persons(benchmark::State& s) { RawAlone(s, kPersonsFile, true); }
+void BM_RawParse_Persons(benchmark::State& s) { RawAlone(s, kPersonsFile, false); }
+void BM_RawParseSave_LKK(benchmark::State& s) { RawAlone(s, kLKK, true); }
+void BM_RawParse_LKK(benchmark::State& s) { RawAlone(s, kLKK, false); }
+
 // ---------------------------------------------------------------- the routines
 
 // A routine beside its raw counterpart and its streaming limit, taken in
@@ -185,6 +192,7 @@ void BesideRaw(benchmark::State& state, const QString& from, const QString& file
   const QByteArray rawPath = copyOf(".raw"), limitPath = copyOf(".limit");
   double routineTotal = 0, rawTotal = 0, limitTotal = 0;
   int turn = 0;
+  bool first = true;
   for (auto _ : state) {
     if (changes) Restore(from, file);
     const auto raw = [&] {
@@ -205,7 +213,8 @@ void BesideRaw(benchmark::State& state, const QString& from, const QString& file
       const Clock::time_point t = Clock::now();
       const QString result = routine();
       const double took = Seconds(t);
-      if (turn == 0) state.counters["peak_MB"] = peak.megabytes();
+      if (first) state.counters["peak_MB"] = peak.megabytes();
+      first = false;
       state.SetIterationTime(took);
       routineTotal += took;
       if (result.startsWith(QLatin1Char('1'))) state.SkipWithError(result.toUtf8().constData());
@@ -367,7 +376,12 @@ void BM_FindBLForPrint(benchmark::State& s) {
   });
 }
 
-constexpr int kIterations = 3;  // each order of a routine, its raw parse and its limit once
+// Each order of a routine, its raw parse and its limit once (fewer through
+// YOVRA_BENCH_ITERATIONS when the full stores take too long).
+int Iterations() {
+  const int asked = qEnvironmentVariableIntValue("YOVRA_BENCH_ITERATIONS");
+  return asked > 0 ? asked : 3;
+}
 
 void Register() {
   const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
@@ -399,7 +413,7 @@ void Register() {
   };
   for (const auto& [name, fn] : all) {
     benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, fn);
-    b->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+    b->Unit(benchmark::kMillisecond)->Iterations(Iterations());
     if (!QByteArray(name).startsWith("BM_Raw")) b->UseManualTime();
   }
 }

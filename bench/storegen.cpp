@@ -10,6 +10,7 @@
 #include "common/core/paths.h"
 #include "platform/core/apppath.h"
 #include "platform/core/cp1251.h"
+#include "platform/core/xmldoc.h"
 #include "sickleave/store/core/blrecord.h"
 #include "sickleave/store/core/personstore.h"
 

@@ -9,8 +9,9 @@
 # writes. One line per operation: its time, its ratio to raw libxml2, its ratio
 # to its limit and its peak memory (the highest resident memory of its process
 # while it runs, less what the process held just before: /proc/self/status
-# VmHWM, set back through /proc/self/clear_refs). The last line names the worst
-# ratio to a limit and the largest peak.
+# VmHWM, set back through /proc/self/clear_refs). YOVRA_BENCH_ITERATIONS runs
+# each operation fewer times than 3 (the full stores take a while). The last
+# line names the worst ratio to a limit and the largest peak.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count="${1:-${YOVRA_BENCH_COUNT:-32767}}"

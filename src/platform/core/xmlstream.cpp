@@ -247,7 +247,9 @@ int closeSource(void*) { return 0; }
 // the store (as XmlDoc::save writes it) and put in the store's place when whole.
 class Sink {
  public:
-  explicit Sink(const QString& path) : target_(finalTarget(path)), shown_(shownPath(path)) {}
+  explicit Sink(const QString& path) : target_(finalTarget(path)), shown_(shownPath(path)) {
+    buffer_.reserve(kWriteBlock + 65536);
+  }
   ~Sink() { discard(); }
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
@@ -342,13 +344,13 @@ class Sink {
                               "а по-голям файл не може да бъде прочетен.")
                    .arg(shown_)
                    .arg(kMaxStoreBytes);
-      buffer_.clear();
+      buffer_.resize(0);  // the block is kept for the next bytes
       return;
     }
     if (file_.write(buffer_.constData(), size) != size)
       error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, file_.errorString());
     written_ += size;
-    buffer_.clear();
+    buffer_.resize(0);  // the block is kept for the next bytes
   }
 
   // The piece read on its own, inside an element, as the whole file would be.
