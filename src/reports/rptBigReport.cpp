@@ -140,6 +140,7 @@ BandedReport BigReportLayout() {
 
 rptBigReport::rptBigReport() : FormBase(QStringLiteral("rptBigReport")), report_(BigReportLayout()) {
   setCaption(QStringLiteral("Справка за издадени/анулирани болнични листове"));
+  setClosesOnEscape(true);
   report_.data = &table_;
   printer_ = new QPrinter(QPrinter::HighResolution);
   BandedReportRender::SetupPrinter(report_, *printer_);

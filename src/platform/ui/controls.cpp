@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include "platform/ui/app_internal.h"
 #include "platform/ui/form.h"
 #include "platform/ui/keyrouter.h"
+#include "platform/ui/optiongroups.h"
 
 #include <QPointer>
 
@@ -28,6 +30,12 @@ QString kindName(Kind k) {
 // ---- Focus ----
 
 namespace {
+Kind kindOf(const QWidget* w) {
+  const auto* c = dynamic_cast<const Control*>(w);
+  return c ? c->kind() : Kind::Other;
+}
+
+
 // A control that lies wholly outside its frame (a frame made lower than its
 // content) is as hidden to the user as one set invisible.
 bool clippedOut(const QWidget* w) {
@@ -43,15 +51,18 @@ bool clippedOut(const QWidget* w) {
 }
 }  // namespace
 
-bool canTakeFocus(const QWidget* w) {
-  if (!w || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus)) return false;
+bool canBeFocused(const QWidget* w) {
+  if (!w || w->focusProxy() || w->focusPolicy() == Qt::NoFocus) return false;
   // Visible within its window: the window itself may still be hidden while it loads.
   return w->isVisibleTo(w->window()) && w->isEnabled() && !clippedOut(w);
 }
 
+bool canTakeFocus(const QWidget* w) { return canBeFocused(w) && (w->focusPolicy() & Qt::TabFocus); }
+
 QWidget* focusableFrom(QWidget* w, QWidget* within) {
   if (!w) return nullptr;
-  if (canTakeFocus(w)) return w;
+  // An option button asked for by name takes the focus though Tab passes it over.
+  if (canTakeFocus(w) || (kindOf(w) == Kind::OptionButton && canBeFocused(w))) return w;
   for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
     if ((!within || within->isAncestorOf(n)) && canTakeFocus(n)) return n;
   return nullptr;
@@ -133,6 +144,31 @@ namespace {
 void focusOrNext(QWidget* w, QWidget* form) {
   if (QWidget* t = focusableFrom(w, form)) t->setFocus(Qt::OtherFocusReason);
 }
+
+// The next control after w that Tab reaches; with `wrap` false only before the
+// order leaves the window (or returns to its start).
+QWidget* nextTabStop(QWidget* w, QWidget* form, bool wrap) {
+  for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain()) {
+    const bool inForm = form && form->isAncestorOf(n);
+    if (!inForm && !wrap) return nullptr;
+    if (inForm && canTakeFocus(n)) return n;
+  }
+  return nullptr;
+}
+
+// A move asked for by a key typed in `typedIn` to a control that cannot take
+// the focus (a row not shown yet) goes to the next control after it, unless
+// that is a button the move never aimed at, where the next Enter would press
+// it: then the focus goes on from the box typed in, as Tab would.
+void focusAfterKey(QWidget* w, QWidget* form, QWidget* typedIn) {
+  QWidget* target = focusableFrom(w, form);
+  if (target != w && typedIn && form && form->isAncestorOf(typedIn)) {
+    QWidget* next = nextTabStop(w, form, false);
+    if (!next || qobject_cast<QPushButton*>(next))
+      if (QWidget* t = nextTabStop(typedIn, form, true)) target = t;
+  }
+  if (target) target->setFocus(Qt::OtherFocusReason);
+}
 }  // namespace
 
 void Control::setFocus() {
@@ -142,8 +178,9 @@ void Control::setFocus() {
   if (KeyRouter::handlingKey()) {
     QPointer<QWidget> w(widget());
     QPointer<QWidget> f(formWidget);
-    AppInternal::afterKey([w, f] {
-      if (w) focusOrNext(w, f);
+    QPointer<QWidget> typedIn(QApplication::focusWidget());
+    AppInternal::afterKey([w, f, typedIn] {
+      if (w) focusAfterKey(w, f, typedIn);
     });
     return;
   }
@@ -314,6 +351,8 @@ void CheckBox::setValue(int v) { setChecked(v != 0); }
 
 OptionButton::OptionButton(QWidget* parent) : QRadioButton(parent), Control(Kind::OptionButton) {
   connect(this, &QRadioButton::toggled, this, [this](bool on) {
+    // The group's Tab stop moves to the chosen button before its Click runs.
+    OptionGroups::refresh(this);
     if (on) fire(Click);
   });
 }

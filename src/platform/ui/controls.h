@@ -29,6 +29,10 @@ inline int pxToTw(int px) { return px * kTwipsPerPixel; }
 // Whether w can take the focus now or when its window shows: shown within its
 // window, enabled and reachable by Tab.
 bool canTakeFocus(const QWidget* w);
+// Whether w can be given the focus by the program or the mouse now: as
+// canTakeFocus, but also for a control that Tab passes over (an option button
+// other than its group's Tab stop).
+bool canBeFocused(const QWidget* w);
 // w when it can take the focus, else the next widget after it in tab order
 // within `within` that can; nullptr when there is none.
 QWidget* focusableFrom(QWidget* w, QWidget* within);

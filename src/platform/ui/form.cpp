@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QQueue>
 #include <QScreen>
 #include <QTimer>
@@ -42,7 +43,8 @@ QStringList g_unhandledModals;
 
 // The menu bar from the keyboard, as on Windows: F10, or Alt pressed and
 // released alone, opens the first menu of the window being worked in; the
-// arrows move in it, Enter chooses, Esc leaves.
+// arrows move in it, Enter chooses, Esc leaves. A bar whose items are plain
+// commands (no menu under them) takes the keys itself while one is marked.
 class MenuKeys : public QObject {
  public:
   static void install() {
@@ -55,12 +57,14 @@ class MenuKeys : public QObject {
 
   bool eventFilter(QObject* obj, QEvent* ev) override {
     const QEvent::Type t = ev->type();
+    if (t == QEvent::MouseButtonPress) leaveBar();
     if ((t != QEvent::KeyPress && t != QEvent::KeyRelease) || !obj->isWidgetType()) return false;
     auto* ke = static_cast<QKeyEvent*>(ev);
     if (QApplication::activePopupWidget()) {
       altAlone_ = false;
       return false;
     }
+    if (bar_ && t == QEvent::KeyPress && barKey(ke)) return true;
     if (t == QEvent::KeyPress) {
       if (ke->key() == Qt::Key_Alt) {
         if (!ke->isAutoRepeat()) altAlone_ = true;
@@ -81,20 +85,82 @@ class MenuKeys : public QObject {
  private:
   static bool usable(const QAction* a) { return a->isVisible() && a->isEnabled() && !a->isSeparator(); }
 
-  static bool openMenu(QWidget* from) {
+  // Marks a of the bar: a menu under it opens with its first usable item
+  // marked; a plain command stays marked with the bar taking the keys.
+  void mark(QMenuBar* bar, QAction* a) {
+    bar->setActiveAction(a);
+    if (QMenu* m = a->menu()) {
+      bar_ = nullptr;
+      for (QAction* item : m->actions())
+        if (usable(item)) {
+          m->setActiveAction(item);
+          break;
+        }
+      return;
+    }
+    bar_ = bar;
+  }
+
+  void leaveBar() {
+    if (!bar_) return;
+    QPointer<QMenuBar> bar = bar_;
+    bar_ = nullptr;
+    if (bar) bar->setActiveAction(nullptr);
+  }
+
+  // A key while a plain command of the bar is marked.
+  bool barKey(QKeyEvent* ke) {
+    QAction* marked = bar_->activeAction();
+    if (!marked || !bar_->window()->isActiveWindow()) {
+      bar_ = nullptr;
+      return false;
+    }
+    const bool plain = (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (plain ? ke->key() : 0) {
+      case Qt::Key_Left:
+      case Qt::Key_Right: {
+        const QList<QAction*> items = bar_->actions();
+        const int n = int(items.size());
+        const int step = ke->key() == Qt::Key_Right ? 1 : n - 1;
+        int at = int(items.indexOf(marked));
+        for (int i = 1; i < n; ++i) {
+          at = (at + step) % n;
+          if (usable(items[at])) {
+            mark(bar_, items[at]);
+            break;
+          }
+        }
+        return true;
+      }
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Down:
+        leaveBar();
+        if (usable(marked)) marked->trigger();
+        return true;
+      case Qt::Key_Escape:
+      case Qt::Key_F10:
+        leaveBar();
+        return true;
+      default:
+        // Alt toggles the bar off on its release; any other key leaves it and acts as usual.
+        if (ke->key() != Qt::Key_Alt) leaveBar();
+        return false;
+    }
+  }
+
+  bool openMenu(QWidget* from) {
+    if (bar_) {
+      leaveBar();
+      return true;
+    }
     for (QWidget* p = from; p; p = p->parentWidget()) {
       auto* form = qobject_cast<Form*>(p);
       QMenuBar* bar = form ? form->menuBar() : nullptr;
       if (!bar || !bar->isVisible()) continue;
       for (QAction* a : bar->actions()) {
         if (!usable(a)) continue;
-        bar->setActiveAction(a);
-        if (QMenu* m = a->menu())
-          for (QAction* item : m->actions())
-            if (usable(item)) {
-              m->setActiveAction(item);
-              break;
-            }
+        mark(bar, a);
         return true;
       }
     }
@@ -102,6 +168,7 @@ class MenuKeys : public QObject {
   }
 
   bool altAlone_ = false;
+  QPointer<QMenuBar> bar_;  // the bar taking the keys, while one of its plain commands is marked
 };
 
 }  // namespace
@@ -350,6 +417,8 @@ namespace {
 // Where the focus is when the window opens: a control the load chose, or the
 // first one in tab order, so that the first keystrokes are never lost.
 void giveFirstFocus(Form* f) {
+  // A window opened from the keyboard shows where the keys go, as on Windows.
+  f->window()->setAttribute(Qt::WA_KeyboardFocusChange);
   QWidget* fw = f->focusWidget();
   if (fw && f->isAncestorOf(fw) && canTakeFocus(fw)) {
     fw->setFocus(Qt::OtherFocusReason);
@@ -460,6 +529,24 @@ void Form::Show(int modal) {
     self->modal_ = false;
     self->setWindowModality(Qt::NonModal);
   }
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+  const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (plain && e->key() == Qt::Key_Escape && closesOnEscape_) {
+    outerWindow()->close();
+    return;
+  }
+  // A push button that is no control of the layout (the buttons of a report
+  // preview) is pressed by Enter as the window's own buttons are.
+  if (plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat()) {
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (button && isAncestorOf(button) && !dynamic_cast<Control*>(button) && button->isEnabled()) {
+      button->click();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void Form::Hide() {

@@ -137,6 +137,10 @@ class Form : public QWidget {
   virtual void Form_Activate() {}
   virtual void Form_Unload(int& cancel) { (void)cancel; }
 
+  // Escape closes the window as Alt+F4 does (viewers: help texts, report previews).
+  void setClosesOnEscape(bool on) { closesOnEscape_ = on; }
+  bool closesOnEscape() const { return closesOnEscape_; }
+
   // Unloads without the unload handler (end of the program).
   void destroyWithoutHandlers();
   // Size set in twips, or -1 when never set.
@@ -152,6 +156,8 @@ class Form : public QWidget {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  // Keys no control took: Escape in a viewer, Enter on a plain push button.
+  void keyPressEvent(QKeyEvent* e) override;
   // Windows that hold other windows unload them first.
   virtual void unloadChildren() {}
   Control* registerControl(Control* c, const QString& name, int index);
@@ -171,6 +177,7 @@ class Form : public QWidget {
   bool unloading_ = false;
   bool activated_ = false;
   bool placed_ = false;  // Left or Top set by the program
+  bool closesOnEscape_ = false;
   int heightTw_ = -1, widthTw_ = -1;
   QColor back_;
   QPointer<QWidget> subWindow_;

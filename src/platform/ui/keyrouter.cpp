@@ -9,6 +9,7 @@
 #include "platform/ui/app_internal.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/optiongroups.h"
 
 namespace {
 
@@ -123,6 +124,12 @@ int shiftOf(const QKeyEvent* e) {
 
 bool Router::eventFilter(QObject* obj, QEvent* ev) {
   const QEvent::Type t = ev->type();
+  if (t == QEvent::EnabledChange || t == QEvent::ShowToParent || t == QEvent::HideToParent) {
+    // An option group's Tab stop is a button that can take the focus.
+    if (Control* c = controls.value(obj); c && c->kind() == Kind::OptionButton)
+      OptionGroups::refresh(static_cast<QWidget*>(obj));
+    return false;
+  }
   if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::FocusIn && t != QEvent::FocusOut)
     return false;
   if (redelivering.contains(obj)) return false;
@@ -191,6 +198,9 @@ bool Router::eventFilter(QObject* obj, QEvent* ev) {
       consumed = true;
     }
   }
+  // The arrows on option buttons and tick boxes move within their group.
+  const bool plain = (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (!consumed && target && plain && OptionGroups::arrow(static_cast<QWidget*>(obj), ke->key())) consumed = true;
   if (!consumed && target) {
     redelivering.insert(obj);
     QCoreApplication::sendEvent(obj, ev);

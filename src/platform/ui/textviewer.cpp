@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 #include "platform/core/cp1251.h"
@@ -10,6 +11,18 @@
 namespace {
 bool g_test = false;
 QStringList g_opened;
+
+// Read only; Escape closes it as Alt+F4 does.
+class TextViewer : public QPlainTextEdit {
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      close();
+      return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+  }
+};
 }  // namespace
 
 void ShowTextFile(const QString& path) {
@@ -20,7 +33,7 @@ void ShowTextFile(const QString& path) {
     MsgBox(QStringLiteral("Файлът не може да бъде отворен: ") + path);
     return;
   }
-  auto* view = new QPlainTextEdit;
+  auto* view = new TextViewer;
   view->setAttribute(Qt::WA_DeleteOnClose);
   view->setReadOnly(true);
   view->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -137,6 +137,7 @@ frmHelp::frmHelp() : FormBase(QStringLiteral("frmHelp")) {
       {Kind::Label, "lblHelp", -1, "", 240, 240, 6000, 1800},
   };
   setCaption(Utf("Помощна информация"));
+  setClosesOnEscape(true);
   build(kHelpLayout);
   bind(lblHelp, "lblHelp");
   lblHelp->setWordWrap(true);
