@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStringLiteral("Fusion"));
   app.setApplicationName(QStringLiteral("Yovra"));
   app.setQuitOnLastWindowClosed(false);
+  InstallQtTranslations();
   InstallWidgetMessageBoxes();
   WebBrowser::Install();
   StartProgram();

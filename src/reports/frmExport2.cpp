@@ -24,7 +24,8 @@ std::vector<ControlSpec> Layout() {
   s.push_back({Kind::CommandButton, "cmdExp", -1, "Експорт", 120, 4800, 1695, 375});
   s.push_back({Kind::CommandButton, "cmdExit", -1, "Изход", 4080, 4800, 1335, 375});
   s.push_back({Kind::CommandButton, "cmdGo", -1, "Търсене", 120, 1200, 1815, 375});
-  s.push_back({Kind::CommandButton, "Command1", -1, "Ново търсене", 2040, 1200, 2055, 375});
+  // Ends short of "Изход", which joins this row while the window is collapsed.
+  s.push_back({Kind::CommandButton, "Command1", -1, "Ново търсене", 2040, 1200, 2010, 375});
   s.push_back({Kind::Frame, "Frame2", -1, "Информация за БЛ", 120, 1680, 5295, 3015});
   s.push_back({Kind::Label, "lblData", -1, "", 120, 240, 5055, 2655, "Frame2"});
   return s;

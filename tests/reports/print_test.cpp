@@ -18,6 +18,7 @@
 #include "reportstest.h"
 #include "sickleave/dialogs_keys.h"
 #include "sickleave/forms/blhooks.h"
+#include "support/typing.h"
 
 using namespace DialogKeys;
 
@@ -210,6 +211,23 @@ TEST_F(PrintTest, PrintingPrintsThePaperLookAndMarksTheRecord) {
   // Again: marked again.
   form().mnuPrint->trigger();
   EXPECT_EQ(marked, (QList<int>{1, 1}));
+}
+
+TEST_F(PrintTest, F10AndEnterPrintFromTheKeyboard) {
+  BLHooks::SetBLPrinted = [](int) { return QStringLiteral("0"); };
+  search(QStringLiteral("E20240000001"), false);
+  const int before = PrintSeam::printCount();
+  // "Печат" is a command of the bar itself: F10 lights it, Enter chooses it.
+  Typing::key(Qt::Key_F10);
+  EXPECT_EQ(form().menuBar()->activeAction(), form().mnuPrint->action());
+  Typing::key(Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ(PrintSeam::printCount(), before + 1);
+  EXPECT_EQ(form().menuBar()->activeAction(), nullptr) << "the bar is left";
+  // Esc leaves the bar without choosing.
+  Typing::key(Qt::Key_F10);
+  Typing::key(Qt::Key_Escape);
+  EXPECT_EQ(form().menuBar()->activeAction(), nullptr);
+  EXPECT_EQ(PrintSeam::printCount(), before + 1);
 }
 
 TEST_F(PrintTest, TheMainMenuOpensThePrintViewAndItsExitReturns) {

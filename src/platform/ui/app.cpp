@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QFontMetrics>
@@ -161,6 +164,24 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, co
     grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
   return box;
+}
+
+bool InstallQtTranslations() {
+  static QTranslator* installed = nullptr;
+  if (installed) return true;
+  auto* translator = new QTranslator(qApp);
+  const QLocale bulgarian(QLocale::Bulgarian, QLocale::Bulgaria);
+  // Qt's own folder first; Debian keeps the same files under /usr/share/qt6.
+  const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                            QStringLiteral("/usr/share/qt6/translations")};
+  for (const QString& folder : folders)
+    if (translator->load(bulgarian, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+      QCoreApplication::installTranslator(translator);
+      installed = translator;
+      return true;
+    }
+  delete translator;
+  return false;
 }
 
 void InstallWidgetMessageBoxes() {

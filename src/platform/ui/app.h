@@ -37,6 +37,10 @@ void EndProgram();
 bool ProgramEnding();
 void ResetProgramEnding();  // tests
 
+// Qt's own dialogs (files, printing, standard buttons) in Bulgarian: loads Qt's
+// translations before the first window opens. False when they are not installed.
+bool InstallQtTranslations();
+
 // Installs the real message box presenter (main) or leaves the scripted one (tests).
 void InstallWidgetMessageBoxes();
 

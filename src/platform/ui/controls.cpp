@@ -13,6 +13,8 @@
 #include "platform/ui/optiongroups.h"
 
 #include <QPointer>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 QString kindName(Kind k) {
   switch (k) {
@@ -85,8 +87,140 @@ void Control::attach(Form* form, const QString& name, int index) {
 }
 
 void Control::applyGeometry() {
-  widget()->setGeometry(twToPx(tw_[0]), twToPx(tw_[1]), std::max(0, twToPx(tw_[2])), std::max(0, twToPx(tw_[3])));
+  QWidget* w = widget();
+  QRect r(twToPx(tw_[0]), twToPx(tw_[1]), std::max(0, twToPx(tw_[2])), std::max(0, twToPx(tw_[3])));
+  fitting_ = true;
+  if (ownFont_) {
+    w->setFont(ownFontSet_ ? *ownFont_ : QFont());
+    ownFont_.reset();
+  }
+  int need = captionWidthPx(r.size());
+  if (need > r.width()) {
+    const int extra = need - r.width();
+    const int dir = growDirection();
+    if (dir > 0) {
+      // Widened up to the next control on its line; what is still missing
+      // is taken from the size of the print, a pixel at a time.
+      const int room = std::max(r.width(), roomToTheRight(r));
+      if (need > room) {
+        constexpr int kSmallestPx = 9;
+        const QFont own = w->font();
+        ownFontSet_ = w->testAttribute(Qt::WA_SetFont);
+        ownFont_ = own;
+        QFont smaller = own;
+        for (int px = QFontInfo(own).pixelSize() - 1; px >= kSmallestPx && need > room; --px) {
+          smaller.setPixelSize(px);
+          w->setFont(smaller);
+          need = captionWidthPx(r.size());
+        }
+      }
+      r.setWidth(std::max(r.width(), std::min(need, room)));
+    } else {
+      r.setWidth(need);
+      r.translate(dir == 0 ? -extra / 2 : -extra, 0);
+    }
+  }
+  w->setGeometry(r);
+  fitting_ = false;
 }
+
+int Control::roomToTheRight(const QRect& r) const {
+  const QWidget* w = widget();
+  const QWidget* container = w->parentWidget();
+  if (!container) return r.width();
+  // Inside a frame the frame's edge ends the line; the window's edge is its own matter.
+  int right = dynamic_cast<const Control*>(container) ? container->width() - 2 : 1 << 20;
+  for (const QObject* o : container->children()) {
+    const auto* other = qobject_cast<const QWidget*>(o);
+    if (!other || other == w || other->isHidden() || !dynamic_cast<const Control*>(other)) continue;
+    const QRect g = other->geometry();
+    if (g.top() > r.bottom() || g.bottom() < r.top() || g.left() <= r.left()) continue;
+    right = std::min(right, g.left() - 2);
+  }
+  return right - r.left();
+}
+
+// ---- Captions ----
+
+namespace {
+
+// The caption as it is drawn: "&" marks the access key and takes no room.
+QString shownCaption(const QString& caption) {
+  QString out;
+  for (int i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    out += caption[i];
+  }
+  return out;
+}
+
+// The width the widest line takes as drawn (the layout may round up past the advance).
+int widestLine(const QFontMetrics& fm, const QString& text) {
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const int laid = fm.boundingRect(QRect(0, 0, 100000, 1000), Qt::AlignLeft | Qt::AlignTop, line).width();
+    widest = std::max({widest, fm.horizontalAdvance(line), laid});
+  }
+  return widest + 1;
+}
+
+// Whether the caption, broken into lines, fits the room (and there is room for two lines or more).
+bool wrapsWithin(const QFontMetrics& fm, const QString& text, const QRect& room) {
+  if (room.height() < 2 * fm.lineSpacing()) return false;
+  const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
+  return need.width() <= room.width() && need.height() <= room.height();
+}
+
+QRect toggleRoom(const QAbstractButton* b, const QRect& rect, QStyle::SubElement element) {
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.rect = rect;
+  opt.text = b->text();
+  return b->style()->subElementRect(element, &opt, b);
+}
+
+int toggleCaptionWidth(const QAbstractButton* b, const QSize& laidOut, QStyle::SubElement element) {
+  const QString text = shownCaption(b->text());
+  if (text.isEmpty()) return 0;
+  const QFontMetrics fm = b->fontMetrics();
+  const QRect room = toggleRoom(b, QRect(QPoint(0, 0), laidOut), element);
+  const int line = widestLine(fm, text);
+  if (line <= room.width() || wrapsWithin(fm, text, room)) return 0;
+  return laidOut.width() - room.width() + line + 1;
+}
+
+void paintToggle(QAbstractButton* b, QStyleOptionButton& opt, QStyle::ControlElement control,
+                 QStyle::SubElement element) {
+  const QFontMetrics fm = b->fontMetrics();
+  const QRect room = b->style()->subElementRect(element, &opt, b);
+  const QString text = shownCaption(opt.text);
+  if (widestLine(fm, text) > room.width() && wrapsWithin(fm, text, room))
+    opt.text = CaptionFit::wrapped(fm, opt.text, room.width());
+  QStylePainter p(b);
+  p.drawControl(control, opt);
+}
+
+bool refitsCaption(const QEvent* e) { return e->type() == QEvent::StyleChange; }
+
+}  // namespace
+
+namespace CaptionFit {
+QString wrapped(const QFontMetrics& fm, const QString& text, int width) {
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (!line.isEmpty() && fm.horizontalAdvance(shownCaption(longer)) > width) {
+      lines << line;
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines.join(QLatin1Char('\n'));
+}
+}  // namespace CaptionFit
 
 int Control::left() const { return tw_[0]; }
 int Control::top() const { return tw_[1]; }
@@ -215,7 +349,62 @@ void TextBox::focusInEvent(QFocusEvent* e) {
 
 // ---- MultiTextBox ----
 
+namespace {
+// A box of several lines without a scroll bar shows its whole text: a text
+// longer than its place (an institution's kind in a box of one line) takes a
+// smaller print, a pixel at a time, and the box's own print when it fits again.
+class WholeText : public QObject {
+ public:
+  explicit WholeText(MultiTextBox* box) : QObject(box), box_(box) {
+    box->installEventFilter(this);
+    connect(box, &QPlainTextEdit::textChanged, this, &WholeText::fit);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize) fit();
+    if (e->type() == QEvent::FontChange && !fitting_) {
+      own_.reset();
+      fit();
+    }
+    return false;
+  }
+
+ private:
+  void fit() {
+    if (fitting_ || box_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) return;
+    fitting_ = true;
+    if (own_) box_->setFont(*own_);
+    const QFont own = box_->font();
+    const int margin = 2 * int(box_->document()->documentMargin()) + 2;
+    const QSize room = box_->viewport()->size() - QSize(margin, 0);
+    const QString text = box_->toPlainText();
+    auto fits = [&](const QFont& f) {
+      const QFontMetrics fm(f);
+      return fm.boundingRect(QRect(0, 0, std::max(1, room.width()), 100000), Qt::TextWordWrap, text).height() <=
+             room.height();
+    };
+    QFont smaller = own;
+    if (!text.isEmpty() && room.height() > 0 && !fits(own)) {
+      constexpr int kSmallestPx = 7;
+      for (int px = QFontInfo(own).pixelSize() - 1; px >= kSmallestPx; --px) {
+        smaller.setPixelSize(px);
+        if (fits(smaller)) break;
+      }
+      own_ = own;
+      box_->setFont(smaller);
+    } else {
+      own_.reset();
+    }
+    fitting_ = false;
+  }
+
+  MultiTextBox* box_;
+  std::optional<QFont> own_;
+  bool fitting_ = false;
+};
+}  // namespace
+
 MultiTextBox::MultiTextBox(QWidget* parent) : QPlainTextEdit(parent), Control(Kind::TextBox) {
+  new WholeText(this);
   setTabChangesFocus(true);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // Only the boxes laid out with a scroll bar show one.
@@ -349,6 +538,27 @@ CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent), Control(Kind::CheckBox)
 
 void CheckBox::setValue(int v) { setChecked(v != 0); }
 
+void CheckBox::setText(const QString& c) {
+  QCheckBox::setText(c);
+  captionChanged();
+}
+
+int CheckBox::captionWidthPx(const QSize& laidOut) const {
+  return toggleCaptionWidth(this, laidOut, QStyle::SE_CheckBoxContents);
+}
+
+void CheckBox::paintEvent(QPaintEvent*) {
+  QStyleOptionButton opt;
+  initStyleOption(&opt);
+  paintToggle(this, opt, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents);
+}
+
+void CheckBox::changeEvent(QEvent* e) {
+  QCheckBox::changeEvent(e);
+  if (e->type() == QEvent::FontChange) fontChanged();
+  if (refitsCaption(e)) captionChanged();
+}
+
 OptionButton::OptionButton(QWidget* parent) : QRadioButton(parent), Control(Kind::OptionButton) {
   connect(this, &QRadioButton::toggled, this, [this](bool on) {
     // The group's Tab stop moves to the chosen button before its Click runs.
@@ -369,6 +579,27 @@ void OptionButton::setValue(bool v) {
   setAutoExclusive(true);
 }
 
+void OptionButton::setText(const QString& c) {
+  QRadioButton::setText(c);
+  captionChanged();
+}
+
+int OptionButton::captionWidthPx(const QSize& laidOut) const {
+  return toggleCaptionWidth(this, laidOut, QStyle::SE_RadioButtonContents);
+}
+
+void OptionButton::paintEvent(QPaintEvent*) {
+  QStyleOptionButton opt;
+  initStyleOption(&opt);
+  paintToggle(this, opt, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents);
+}
+
+void OptionButton::changeEvent(QEvent* e) {
+  QRadioButton::changeEvent(e);
+  if (e->type() == QEvent::FontChange) fontChanged();
+  if (refitsCaption(e)) captionChanged();
+}
+
 Label::Label(QWidget* parent) : QLabel(parent), Control(Kind::Label) {
   setWordWrap(true);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -379,9 +610,66 @@ void Label::mousePressEvent(QMouseEvent* e) {
   fire(Click);
 }
 
+void Label::setText(const QString& c) {
+  QLabel::setText(c);
+  captionChanged();
+}
+
+int Label::captionWidthPx(const QSize& laidOut) const {
+  const QString shown = text();
+  if (shown.isEmpty() || textFormat() == Qt::RichText) return 0;
+  const QFontMetrics fm = fontMetrics();
+  const QMargins m = contentsMargins();
+  int indentPx = indent();
+  if (indentPx < 0) indentPx = frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+  const int insetW = 2 * frameWidth() + m.left() + m.right() + 2 * margin() + indentPx;
+  const int insetH = 2 * frameWidth() + m.top() + m.bottom() + 2 * margin();
+  // A label laid out for several lines wraps its caption within its place.
+  if (wordWrap() && laidOut.height() - insetH >= 2 * fm.lineSpacing()) return 0;
+  const int line = widestLine(fm, shown);
+  return line > laidOut.width() - insetW ? line + insetW + 1 : 0;
+}
+
+int Label::growDirection() const {
+  const Qt::Alignment a = QStyle::visualAlignment(layoutDirection(), alignment());
+  if (a & Qt::AlignHCenter) return 0;
+  if (a & Qt::AlignRight) return -1;
+  return 1;
+}
+
+void Label::changeEvent(QEvent* e) {
+  QLabel::changeEvent(e);
+  if (e->type() == QEvent::FontChange) fontChanged();
+  if (refitsCaption(e)) captionChanged();
+}
+
 CommandButton::CommandButton(QWidget* parent) : QPushButton(parent), Control(Kind::CommandButton) {
   setAutoDefault(false);
   connect(this, &QPushButton::clicked, this, [this] { fire(Click); });
+}
+
+void CommandButton::setText(const QString& c) {
+  QPushButton::setText(c);
+  captionChanged();
+}
+
+int CommandButton::captionWidthPx(const QSize& laidOut) const {
+  const QString text = shownCaption(QPushButton::text());
+  if (text.isEmpty()) return 0;
+  QStyleOptionButton opt;
+  opt.initFrom(this);
+  opt.rect = QRect(QPoint(0, 0), laidOut);
+  opt.text = QPushButton::text();
+  // The caption keeps clear of the bevel on both sides.
+  const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(2, 0, -2, 0);
+  const int line = widestLine(fontMetrics(), text);
+  return line > room.width() ? laidOut.width() - room.width() + line + 1 : 0;
+}
+
+void CommandButton::changeEvent(QEvent* e) {
+  QPushButton::changeEvent(e);
+  if (e->type() == QEvent::FontChange) fontChanged();
+  if (refitsCaption(e)) captionChanged();
 }
 
 void CommandButton::keyPressEvent(QKeyEvent* e) {

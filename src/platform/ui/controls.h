@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Form;
@@ -94,8 +95,30 @@ class Control {
 
   // Used by Form when it builds the control.
   void attach(Form* form, const QString& name, int index);
-  // Geometry kept in twips so that what was set reads back exactly.
+  // Geometry kept in twips so that what was set reads back exactly. A caption
+  // longer than its laid-out place in the window's font widens the control on
+  // the screen (its twips stay as laid out).
   void applyGeometry();
+
+ protected:
+  // The width in pixels the caption needs at the laid-out size, when more than
+  // that size gives; 0 when it fits there (or wraps within it).
+  virtual int captionWidthPx(const QSize& laidOut) const {
+    (void)laidOut;
+    return 0;
+  }
+  // Which way a widened control grows: 1 to the right, 0 both sides, -1 to the left.
+  virtual int growDirection() const { return 1; }
+  // Fits the control to its caption again once it is part of a window.
+  void captionChanged() {
+    if (form_ && !fitting_) applyGeometry();
+  }
+  // The window's program gave the control a font: that one is fitted from now on.
+  void fontChanged() {
+    if (fitting_) return;
+    ownFont_.reset();
+    captionChanged();
+  }
 
  protected:
   void fire(const std::function<void()>& ev) {
@@ -104,6 +127,12 @@ class Control {
   bool programWrite_ = false;
 
  private:
+  // Pixels free to the right of r (in its container) before the next control on its line.
+  int roomToTheRight(const QRect& r) const;
+  bool fitting_ = false;
+  // The font the control had before a smaller one was taken for a long caption.
+  std::optional<QFont> ownFont_;
+  bool ownFontSet_ = false;
   Kind kind_;
   int tw_[4] = {0, 0, 0, 0};
   QString name_;
@@ -191,6 +220,14 @@ class ComboBox : public QComboBox, public Control {
   int newIndex_ = -1;
 };
 
+// The caption of a tick box or an option button: on one line when it fits;
+// in a control laid out for two lines or more it wraps, as on Windows; else the
+// control widens to it.
+namespace CaptionFit {
+// The caption broken into the lines that fit `width` pixels (words kept whole).
+QString wrapped(const QFontMetrics& fm, const QString& text, int width);
+}  // namespace CaptionFit
+
 class CheckBox : public QCheckBox, public Control {
  public:
   YOVRA_CONTROL_NAMES;
@@ -199,6 +236,12 @@ class CheckBox : public QCheckBox, public Control {
   void setValue(int v);  // fires Click when the value changes
   QString Caption() const { return text(); }
   void setCaption(const QString& c) { setText(c); }
+  void setText(const QString& c);
+
+ protected:
+  int captionWidthPx(const QSize& laidOut) const override;
+  void paintEvent(QPaintEvent* e) override;
+  void changeEvent(QEvent* e) override;
 };
 
 class OptionButton : public QRadioButton, public Control {
@@ -210,6 +253,12 @@ class OptionButton : public QRadioButton, public Control {
   void setValue(bool v);
   QString Caption() const { return text(); }
   void setCaption(const QString& c) { setText(c); }
+  void setText(const QString& c);
+
+ protected:
+  int captionWidthPx(const QSize& laidOut) const override;
+  void paintEvent(QPaintEvent* e) override;
+  void changeEvent(QEvent* e) override;
 };
 
 class Label : public QLabel, public Control {
@@ -218,10 +267,15 @@ class Label : public QLabel, public Control {
   explicit Label(QWidget* parent = nullptr);
   QString Caption() const { return text(); }
   void setCaption(const QString& c) { setText(c); }
+  void setText(const QString& c);
   void setAlignmentCenter() { setAlignment(Qt::AlignHCenter | Qt::AlignTop); }
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
+  // A label of one line widens to its caption; a taller one wraps it.
+  int captionWidthPx(const QSize& laidOut) const override;
+  int growDirection() const override;
+  void changeEvent(QEvent* e) override;
 };
 
 class CommandButton : public QPushButton, public Control {
@@ -230,10 +284,13 @@ class CommandButton : public QPushButton, public Control {
   explicit CommandButton(QWidget* parent = nullptr);
   QString Caption() const { return text(); }
   void setCaption(const QString& c) { setText(c); }
+  void setText(const QString& c);
 
  protected:
   // Enter presses a focused button as Space does (unless its KeyPress took the Enter).
   void keyPressEvent(QKeyEvent* e) override;
+  int captionWidthPx(const QSize& laidOut) const override;
+  void changeEvent(QEvent* e) override;
 };
 
 class Frame : public QGroupBox, public Control {

@@ -466,9 +466,34 @@ void Form::centreOverOwner() {
   move(topLeft);
 }
 
+void Form::fitToScreen() {
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+  QWidget* owner = QApplication::activeWindow();
+  QScreen* s = owner && owner != this ? owner->screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect area = s->availableGeometry();
+  const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(kChromeWidthPx, kChromeHeightPx);
+  const QSize outer = size() + frame;
+  if (outer.width() > area.width() || outer.height() > area.height()) {
+    // Laid out for a larger screen: the window takes the whole free area.
+    resize(std::min(width(), area.width() - frame.width()), std::min(height(), area.height() - frame.height()));
+    move(area.topLeft());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return;
+  }
+  if (!placed_ && !isVisible()) return;  // the window system places it
+  QPoint at = isVisible() ? frameGeometry().topLeft() : pos();
+  at.setX(std::clamp(at.x(), area.left(), area.right() + 1 - outer.width()));
+  at.setY(std::clamp(at.y(), area.top(), area.bottom() + 1 - outer.height()));
+  if (at != (isVisible() ? frameGeometry().topLeft() : pos())) move(at);
+}
+
 // ---- life cycle ----
 
 void Form::showEvent(QShowEvent* e) {
+  // Captions are fitted again with every control in place: a long caption
+  // widens its control only up to the next one.
+  for (Control* c : controls_) c->applyGeometry();
   QWidget::showEvent(e);
   if (!activated_) {
     activated_ = true;
@@ -482,12 +507,14 @@ void Form::Show(int modal) {
     if (MdiFrame* host = Forms::mdiHost()) {
       if (!subWindow_) host->addChild(this);
       if (host->isHidden()) host->Show();
+      const bool opening = !subWindow_ || subWindow_->isHidden();
       show();
       if (subWindow_) {
         subWindow_->show();
         subWindow_->raise();
         if (heightTw_ >= 0) setHeight(heightTw_);
         if (widthTw_ >= 0) setWidth(widthTw_);
+        if (opening) host->placeInView(subWindow_);
         host->area()->setActiveSubWindow(static_cast<QMdiSubWindow*>(subWindow_.data()));
         giveFirstFocus(this);
       }
@@ -496,6 +523,7 @@ void Form::Show(int modal) {
   }
   if (modal != vbModal) {
     show();
+    fitToScreen();
     raise();
     activateWindow();
     giveFirstFocus(this);
@@ -503,7 +531,8 @@ void Form::Show(int modal) {
   }
   if (modal_) return;
   QPointer<Form> self(this);
-  if (!placed_ && !isVisible()) centreOverOwner();
+  fitToScreen();
+  if (!placed_ && !isVisible() && !(windowState() & Qt::WindowMaximized)) centreOverOwner();
   setWindowModality(Qt::ApplicationModal);
   modal_ = true;
   show();
@@ -620,6 +649,15 @@ void MdiFrame::scrollIntoView(QWidget* w) {
   };
   scroll(area_->verticalScrollBar(), r.top(), r.bottom() + 1, view->height());
   scroll(area_->horizontalScrollBar(), r.left(), r.right() + 1, view->width());
+}
+
+void MdiFrame::placeInView(QWidget* sub) {
+  // The workspace's children lie in its viewport's coordinates, scrolled with it.
+  const QSize view = area_->viewport()->size();
+  QPoint at = sub->testAttribute(Qt::WA_Moved) ? sub->pos() : QPoint(0, 0);
+  at.setX(std::clamp(at.x(), 0, std::max(0, view.width() - sub->width())));
+  at.setY(std::clamp(at.y(), 0, std::max(0, view.height() - sub->height())));
+  sub->move(at);
 }
 
 void MdiFrame::addChild(Form* child) {

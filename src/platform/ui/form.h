@@ -164,6 +164,9 @@ class Form : public QWidget {
   void discard(bool withChildren);
   // A modal window that was given no place opens centred over its owner.
   void centreOverOwner();
+  // A window opens within the screen's free area: one larger than that area
+  // opens maximised, one that would reach past its edges is moved in.
+  void fitToScreen();
 
  private:
   QString name_;

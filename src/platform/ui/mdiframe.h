@@ -14,6 +14,9 @@ class MdiFrame : public Form {
   std::vector<Form*> children() const;
   // Scrolls the children so that w (a control of one of them) is in view.
   void scrollIntoView(QWidget* w);
+  // A child window opens with its title bar in the part of the workspace the
+  // user sees, and as far as its width allows, wholly in it.
+  void placeInView(QWidget* subWindow);
 
 
  protected:
