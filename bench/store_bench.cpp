@@ -1,14 +1,19 @@
-// The stores on a full sick-leave store (32,767 records) and a person store of
-// 20,000 people: each routine beside one raw libxml2 parse (+ save) of the
-// same file. Run through scripts/bench.sh, one benchmark per process, so that
-// the peak memory of each is its own.
+// The stores at a size (YOVRA_BENCH_COUNT records each: sick leaves, ЛКК
+// decisions and insured persons): each routine beside one raw libxml2 parse
+// (+ save) of the same file and beside its streaming limit, taken in turns in
+// the same process: a SAX scan of the file for a routine that only reads, a
+// read + copy + fsync + rename of it for one that writes. Run through
+// scripts/bench.sh, one benchmark per process, so that the peak memory of each
+// is its own.
 //
 //   yovra_bench --generate DIR       writes the stores into DIR
 //   YOVRA_BENCH_DIR=DIR yovra_bench  runs the benchmarks on them
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -35,9 +40,8 @@
 
 namespace {
 
-constexpr int kPersons = 20000;
-// The records of the full stores: 32,767, or fewer for a trial run
-// (YOVRA_BENCH_COUNT, the same count given to --generate).
+// The records of each store: 32,767, or fewer (YOVRA_BENCH_COUNT, the same
+// count given to --generate).
 int g_full = 32767;
 
 // The generated stores: full/ (32,767 records each), save/ (32,766), export/
@@ -57,26 +61,38 @@ void Restore(const QString& from, const QString& file) {
   QFile::copy(from, Work(file));
 }
 
-long ResidentKB() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
+long StatusKB(const char* field) {
+  long kb = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, field, length) == 0 && line[length] == ':') kb = std::atol(line + length + 1);
     std::fclose(f);
   }
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+  return kb;
 }
 
-long PeakKB() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
+// The peak memory of one run of an operation: the highest resident memory of
+// the process while it runs (VmHWM, set back to the resident memory just
+// before through /proc/self/clear_refs) less the resident memory before.
+class PeakMemory {
+ public:
+  PeakMemory() {
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+      reset_ = std::fputs("5", f) >= 0;
+      reset_ = std::fclose(f) == 0 && reset_;
+    }
+    before_ = StatusKB("VmRSS");
+    if (!reset_) before_ = std::max(before_, StatusKB("VmHWM"));
+  }
+  double megabytes() const { return double(std::max(0L, StatusKB("VmHWM") - before_)) / 1024.0; }
 
-// The memory the benchmark took above what the process held when it began.
-void Report(benchmark::State& state, long startKB) {
-  state.counters["delta_MB"] = double(PeakKB() - startKB) / 1024.0;
-  state.counters["peak_MB"] = double(PeakKB()) / 1024.0;
-}
+ private:
+  bool reset_ = false;
+  long before_ = 0;
+};
 
 // The sick leave the writer stores: typed as in the entry form.
 void FillForms() {
@@ -108,12 +124,46 @@ void Raw(const QByteArray& path, bool save) {
   xmlFreeDoc(doc);
 }
 
+// The streaming limit of a routine that reads: one SAX pass over the file
+// that builds nothing.
+void SaxScan(const QByteArray& path) {
+  xmlSAXHandler sax{};
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+                          const xmlChar**) {};
+  sax.endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
+  sax.characters = [](void*, const xmlChar*, int) {};
+  xmlSAXUserParseFile(&sax, nullptr, path.constData());
+}
+
+// The streaming limit of a routine that writes: the file read and copied into
+// a new file beside it, flushed to the disk and renamed over it.
+void CopyOver(const QByteArray& path) {
+  const QByteArray temporary = path + ".copy";
+  const int in = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  const int out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  static char block[1 << 20];
+  ssize_t n = 0;
+  while ((n = ::read(in, block, sizeof block)) > 0)
+    if (::write(out, block, size_t(n)) != n) break;
+  ::fsync(out);
+  ::close(out);
+  ::close(in);
+  ::rename(temporary.constData(), path.constData());
+  QByteArray folder = path.left(path.lastIndexOf('/'));
+  const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ::fsync(dir);
+  ::close(dir);
+}
+
 void RawAlone(benchmark::State& state, const QString& file, bool save) {
   Restore(Full(file), file);
   const QByteArray path = QFile::encodeName(Work(file));
-  const long start = ResidentKB();
-  for (auto _ : state) Raw(path, save);
-  Report(state, start);
+  for (auto _ : state) {
+    const PeakMemory peak;
+    Raw(path, save);
+    state.counters["peak_MB"] = peak.megabytes();
+  }
 }
 
 void BM_RawParseSave_BL(benchmark::State& s) { RawAlone(s, kBL, true); }
@@ -125,43 +175,68 @@ void BM_RawParse_LKK(benchmark::State& s) { RawAlone(s, kLKK, false); }
 
 // ---------------------------------------------------------------- the routines
 
-// A routine beside its raw counterpart, taken in turns in the same process so
-// that both meet the same load of the machine: ratio is the routine's time
-// over the raw time. The memory is the routine's own: its peak is taken after
-// its first run, before any raw parse.
+// A routine beside its raw counterpart and its streaming limit, taken in
+// turns in the same process so that all meet the same load of the machine:
+// ratio is the routine's time over the raw time, limit_ratio over the limit's.
+// The memory is the routine's own peak in its first run.
 template <class F>
 void BesideRaw(benchmark::State& state, const QString& from, const QString& file, bool changes, F routine) {
   FillForms();
   Restore(from, file);
-  const QByteArray rawPath = QFile::encodeName(Work(file) + QStringLiteral(".raw"));
-  QFile::remove(Work(file) + QStringLiteral(".raw"));
-  QFile::copy(from, Work(file) + QStringLiteral(".raw"));
-  const long start = ResidentKB();
-  double routineTotal = 0, rawTotal = 0;
-  bool first = true, rawBefore = false;
+  const auto copyOf = [&](const char* suffix) {
+    const QString name = Work(file) + QLatin1String(suffix);
+    QFile::remove(name);
+    QFile::copy(from, name);
+    return QFile::encodeName(name);
+  };
+  const QByteArray rawPath = copyOf(".raw"), limitPath = copyOf(".limit");
+  double routineTotal = 0, rawTotal = 0, limitTotal = 0;
+  int turn = 0;
+  bool first = true;
   for (auto _ : state) {
     if (changes) Restore(from, file);
-    // The one of the two that runs first after a free of the other's document
-    // meets a different heap: the order changes from run to run.
     const auto raw = [&] {
-      const Clock::time_point t1 = Clock::now();
+      const Clock::time_point t = Clock::now();
       Raw(rawPath, changes);
-      rawTotal += Seconds(t1);
+      rawTotal += Seconds(t);
     };
-    if (rawBefore) raw();
-    const Clock::time_point t0 = Clock::now();
-    const QString result = routine();
-    const double took = Seconds(t0);
-    state.SetIterationTime(took);
-    routineTotal += took;
-    if (result.startsWith(QLatin1Char('1'))) state.SkipWithError(result.toUtf8().constData());
-    if (first) Report(state, start);
-    first = false;
-    if (!rawBefore) raw();
-    rawBefore = !rawBefore;
+    const auto limit = [&] {
+      const Clock::time_point t = Clock::now();
+      if (changes)
+        CopyOver(limitPath);
+      else
+        SaxScan(limitPath);
+      limitTotal += Seconds(t);
+    };
+    const auto run = [&] {
+      const PeakMemory peak;
+      const Clock::time_point t = Clock::now();
+      const QString result = routine();
+      const double took = Seconds(t);
+      if (first) state.counters["peak_MB"] = peak.megabytes();
+      first = false;
+      state.SetIterationTime(took);
+      routineTotal += took;
+      if (result.startsWith(QLatin1Char('1'))) state.SkipWithError(result.toUtf8().constData());
+    };
+    // The one that runs first after another's memory was freed meets a
+    // different heap: the order changes from run to run.
+    switch (turn++ % 3) {
+      case 0:
+        run(), raw(), limit();
+        break;
+      case 1:
+        raw(), limit(), run();
+        break;
+      default:
+        limit(), run(), raw();
+        break;
+    }
   }
   state.counters["raw_ms"] = rawTotal * 1000.0 / double(state.iterations());
   state.counters["ratio"] = routineTotal / rawTotal;
+  state.counters["limit_ms"] = limitTotal * 1000.0 / double(state.iterations());
+  state.counters["limit_ratio"] = routineTotal / limitTotal;
 }
 
 template <class F>
@@ -219,7 +294,7 @@ void BM_FindBLCorr(benchmark::State& s) {
   });
 }
 void BM_LoadOsigurenDB(benchmark::State& s) {
-  Reading(s, kPersonsFile, [] { return LoadOsigurenDB(StoreGen::EgnOf(kPersons - 1) + "0"); });
+  Reading(s, kPersonsFile, [] { return LoadOsigurenDB(StoreGen::EgnOf(g_full - 1) + "0"); });
 }
 
 // ---- the ЛКК decision store
@@ -296,16 +371,17 @@ void BM_ExportBLRecords(benchmark::State& s) {
 }
 void BM_FindBLForPrint(benchmark::State& s) {
   Reading(s, kBL, [] {
-    XmlDoc doc;
-    if (doc.loadStore(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber")) != XmlDoc::Load::Ok)
-      return QStringLiteral("1") + doc.errorString();
-    XmlNode found;
-    return FindBLForPrint(doc.root().children(), QStringLiteral("KelvatchNumber"), StoreGen::NumberOf(g_full), 0,
-                          found);
+    BLPrintData data;
+    return LoadBLPrintData(QStringLiteral("KelvatchNumber"), StoreGen::NumberOf(g_full), 0, data);
   });
 }
 
-constexpr int kIterations = 4;  // even: each order of a routine and its raw parse twice
+// Each order of a routine, its raw parse and its limit once (fewer through
+// YOVRA_BENCH_ITERATIONS when the full stores take too long).
+int Iterations() {
+  const int asked = qEnvironmentVariableIntValue("YOVRA_BENCH_ITERATIONS");
+  return asked > 0 ? asked : 3;
+}
 
 void Register() {
   const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
@@ -337,7 +413,7 @@ void Register() {
   };
   for (const auto& [name, fn] : all) {
     benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, fn);
-    b->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+    b->Unit(benchmark::kMillisecond)->Iterations(Iterations());
     if (!QByteArray(name).startsWith("BM_Raw")) b->UseManualTime();
   }
 }
@@ -356,7 +432,7 @@ int main(int argc, char** argv) {
     const bool ok = StoreGen::WriteSickLeaves(dir + "/full/Yovra/DB/Yovra_DB.xml", g_full, 1) &&
                     StoreGen::WriteSickLeaves(dir + "/save/Yovra/DB/Yovra_DB.xml", g_full - 1, 1) &&
                     StoreGen::WriteSickLeaves(dir + "/export/Yovra/DB/Yovra_DB.xml", g_full, 1, true) &&
-                    StoreGen::WritePersons(dir + "/full/Yovra/DB/Yovra_Person_DB.xml", kPersons, 2) &&
+                    StoreGen::WritePersons(dir + "/full/Yovra/DB/Yovra_Person_DB.xml", g_full, 2) &&
                     StoreGen::WriteDecisions(dir + "/full/Yovra/DB/eLKK_DB.xml", g_full, 3) &&
                     StoreGen::WriteDecisions(dir + "/save/Yovra/DB/eLKK_DB.xml", g_full - 1, 3);
     std::printf("%s\n", ok ? "stores written" : "the stores could not be written");

@@ -7,9 +7,10 @@
 
 #include "common/core/lists.h"
 #include "lkk/store/core/lkkrecord.h"
-#include "lkk/store/core/lkkstorefile.h"
+#include "common/core/paths.h"
 #include "platform/core/apppath.h"
 #include "platform/core/cp1251.h"
+#include "platform/core/xmldoc.h"
 #include "sickleave/store/core/blrecord.h"
 #include "sickleave/store/core/personstore.h"
 
@@ -304,7 +305,7 @@ bool WriteDecisions(const QString& path, int count, unsigned seed) {
   int number = 0;
   XmlDoc doc;
   const bool written = AppendLKKRecord(proto, number) == QLatin1String("0") &&
-                       lkkstore::load(doc) == XmlDoc::Load::Ok && doc.root().childCount() == 1;
+                       doc.loadStore(PathLKKStore(), "root", "RowNumber") == XmlDoc::Load::Ok && doc.root().childCount() == 1;
   SetAppPathOverride(QString());
   if (!written) return false;
   const XmlNode shape = doc.root().child(0);

@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
-# Builds the store benchmark, generates a full sick-leave store (32,767 records),
-# a ЛКК decision store (32,767 decisions) and a person store (20,000 people) once, and runs every routine beside one
-# raw libxml2 parse + save (look-ups: one raw parse) of the same file, taken in
-# turns in one process (one process per routine, for its peak memory). One line
-# per routine: its time and memory and their ratios to the raw figures.
+# The store benchmark at one size: scripts/bench.sh [RECORDS] (or
+# YOVRA_BENCH_COUNT; 32,767 when neither is given). Builds the benchmark,
+# generates fresh stores of that many records (sick leaves, ЛКК decisions,
+# insured persons) and runs every store operation in a process of its own,
+# beside one raw libxml2 parse (+ save) of the same file and beside its
+# streaming limit measured in the same process in turns: a SAX scan of the file
+# for look-ups and reports, read + copy + fsync + rename for anything that
+# writes. One line per operation: its time, its ratio to raw libxml2, its ratio
+# to its limit and its peak memory (the highest resident memory of its process
+# while it runs, less what the process held just before: /proc/self/status
+# VmHWM, set back through /proc/self/clear_refs). YOVRA_BENCH_ITERATIONS runs
+# each operation fewer times than 3 (the full stores take a while). The last
+# line names the worst ratio to a limit and the largest peak.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+count="${1:-${YOVRA_BENCH_COUNT:-32767}}"
+if ! [[ "$count" =~ ^[0-9]+$ ]] || [ "$count" -lt 2 ] || [ "$count" -gt 32767 ]; then
+  echo "usage: scripts/bench.sh [RECORDS from 2 to 32767]" >&2
+  exit 2
+fi
+export YOVRA_BENCH_COUNT="$count"
 bash scripts/install-deps.sh
 if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok installed"; then
   if [ "$(id -u)" -ne 0 ]; then
@@ -16,65 +30,59 @@ if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "instal
 fi
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DYOVRA_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench --target yovra_bench -j"$(nproc)" >/dev/null
+cmake --build build-bench --target yovra_bench -j"${YOVRA_BENCH_JOBS:-4}" >/dev/null
 bench=build-bench/bench/yovra_bench
-data="$(pwd)/build-bench/benchdata"
-if [ ! -f "$data/full/Yovra/DB/Yovra_DB.xml" ] || [ ! -f "$data/full/Yovra/DB/Yovra_Person_DB.xml" ] ||
-   [ ! -f "$data/full/Yovra/DB/eLKK_DB.xml" ] || [ ! -f "$data/export/Yovra/DB/Yovra_DB.xml" ]; then
-  "$bench" --generate "$data"
-fi
+# A fresh store for every run, of this size only.
+data="$(pwd)/build-bench/benchdata-$count"
+rm -rf "$data"
+"$bench" --generate "$data" >/dev/null
 
-# The figures of one benchmark, run alone in a fresh process: time_ms delta_MB
-# (and, for a routine, raw_ms ratio: the raw parse (+ save) taken in turns with it).
+# The figures of one benchmark, run alone in a fresh process:
+# time_ms raw_ms raw_ratio limit_ms limit_ratio peak_MB
 run() {
   YOVRA_BENCH_DIR="$data" "$bench" --benchmark_filter="^$1/" --benchmark_format=csv 2>/dev/null |
     awk -F, 'NR==1 { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
              { if ($(col["error_occurred"]) == "true") { print "error"; exit }
-               print $(col["real_time"]), $(col["delta_MB"]), (col["raw_ms"] ? $(col["raw_ms"]) : 0),
-                     (col["ratio"] ? $(col["ratio"]) : 0) }'
+               print $(col["real_time"]), $(col["raw_ms"]), $(col["ratio"]), $(col["limit_ms"]),
+                     $(col["limit_ratio"]), $(col["peak_MB"]) }'
 }
 
-read -r raw_bl_save raw_bl_save_mem _ _ < <(run BM_RawParseSave_BL)
-read -r raw_bl_parse raw_bl_parse_mem _ _ < <(run BM_RawParse_BL)
-read -r raw_p_save raw_p_save_mem _ _ < <(run BM_RawParseSave_Persons)
-read -r raw_p_parse raw_p_parse_mem _ _ < <(run BM_RawParse_Persons)
-read -r raw_l_save raw_l_save_mem _ _ < <(run BM_RawParseSave_LKK)
-read -r raw_l_parse raw_l_parse_mem _ _ < <(run BM_RawParse_LKK)
-printf 'raw libxml2, sick-leave store (32,767 records): parse+save %.0f ms, parse %.0f ms, %.0f MB\n' \
-  "$raw_bl_save" "$raw_bl_parse" "$raw_bl_parse_mem"
-printf 'raw libxml2, person store (20,000 people):      parse+save %.0f ms, parse %.0f ms, %.0f MB\n' \
-  "$raw_p_save" "$raw_p_parse" "$raw_p_parse_mem"
-printf 'raw libxml2, ЛКК store (32,767 decisions):     parse+save %.0f ms, parse %.0f ms, %.0f MB\n' \
-  "$raw_l_save" "$raw_l_parse" "$raw_l_parse_mem"
-
-line() {  # name benchmark raw-label raw-memory
-  local t m rt r
-  read -r t m rt r < <(run "$2")
-  if [ "$t" = "error" ]; then
+printf 'store benchmark: %d records in each store (sick leaves, ЛКК decisions, insured persons)\n' "$count"
+printf '%-26s %9s %8s %10s %9s %7s %10s\n' operation "time" "x raw" "raw" "x limit" limit "peak"
+worst_ratio=0 worst_op="" peak=0 peak_op="" failed=0
+line() {  # name benchmark limit-label
+  local t rt r lt lr m
+  read -r t rt r lt lr m < <(run "$2") || true
+  if [ -z "${t:-}" ] || [ "$t" = "error" ]; then
     printf '%-26s failed\n' "$1"
+    failed=1
     return
   fi
-  awk -v n="$1" -v t="$t" -v m="$m" -v rt="$rt" -v r="$r" -v rl="$3" -v rm="$4" 'BEGIN {
-    printf "%-26s %7.0f ms  %.2f x raw %-10s (%6.0f ms)  %6.0f MB  %.2f x raw parse memory\n",
-      n, t, r, rl, rt, m, m / rm }'
+  printf '%-26s %6.0f ms %7.2fx %7.0f ms %8.2fx %-6s %6.1f MB\n' "$1" "$t" "$r" "$rt" "$lr" "$3" "$m"
+  if awk -v a="$lr" -v b="$worst_ratio" 'BEGIN { exit !(a > b) }'; then worst_ratio=$lr worst_op=$1; fi
+  if awk -v a="$m" -v b="$peak" 'BEGIN { exit !(a > b) }'; then peak=$m peak_op=$1; fi
 }
 
-line SaveBLToDB BM_SaveBLToDB parse+save "$raw_bl_parse_mem"
-line "LoadBLFromDB (number)" BM_LoadBLFromDB parse "$raw_bl_parse_mem"
-line "LoadBLFromDB (three keys)" BM_LoadBLFromDB_ThreeKeys parse "$raw_bl_parse_mem"
-line CheckBLNull BM_CheckBLNull parse "$raw_bl_parse_mem"
-line FindBLCorr BM_FindBLCorr parse "$raw_bl_parse_mem"
-line SetBLExported BM_SetBLExported parse+save "$raw_bl_parse_mem"
-line SetBLPrinted BM_SetBLPrinted parse+save "$raw_bl_parse_mem"
-line SaveOsigurenDB BM_SaveOsigurenDB parse+save "$raw_p_parse_mem"
-line LoadOsigurenDB BM_LoadOsigurenDB parse "$raw_p_parse_mem"
-line AppendLKKRecord BM_AppendLKKRecord parse+save "$raw_l_parse_mem"
-line FindLKKInDB BM_FindLKKInDB parse "$raw_l_parse_mem"
-line SetLKKExported BM_SetLKKExported parse+save "$raw_l_parse_mem"
-line "BuildSpravka (issued)" BM_Spravka_DateIssued parse "$raw_bl_parse_mem"
-line "BuildSpravka (identifier)" BM_Spravka_Identifier parse "$raw_bl_parse_mem"
-line "BuildSpravka (names)" BM_Spravka_Names parse "$raw_bl_parse_mem"
-line "BuildSpravka (number)" BM_Spravka_Number parse "$raw_bl_parse_mem"
-line "BuildSpravka (incapacity)" BM_Spravka_Incapacity parse "$raw_bl_parse_mem"
-line "ExportBLRecords (32,767)" BM_ExportBLRecords parse+save "$raw_bl_parse_mem"
-line FindBLForPrint BM_FindBLForPrint parse "$raw_bl_parse_mem"
+line SaveBLToDB BM_SaveBLToDB copy
+line "LoadBLFromDB (number)" BM_LoadBLFromDB scan
+line "LoadBLFromDB (three keys)" BM_LoadBLFromDB_ThreeKeys scan
+line CheckBLNull BM_CheckBLNull scan
+line FindBLCorr BM_FindBLCorr scan
+line SetBLExported BM_SetBLExported copy
+line SetBLPrinted BM_SetBLPrinted copy
+line SaveOsigurenDB BM_SaveOsigurenDB copy
+line LoadOsigurenDB BM_LoadOsigurenDB scan
+line AppendLKKRecord BM_AppendLKKRecord copy
+line FindLKKInDB BM_FindLKKInDB scan
+line SetLKKExported BM_SetLKKExported copy
+line "BuildSpravka (issued)" BM_Spravka_DateIssued scan
+line "BuildSpravka (identifier)" BM_Spravka_Identifier scan
+line "BuildSpravka (names)" BM_Spravka_Names scan
+line "BuildSpravka (number)" BM_Spravka_Number scan
+line "BuildSpravka (incapacity)" BM_Spravka_Incapacity scan
+line "ExportBLRecords (all)" BM_ExportBLRecords copy
+line LoadBLPrintData BM_FindBLForPrint scan
+
+printf 'bench: %d records; worst ratio to limit %.2f (%s); peak memory %.1f MB (%s)\n' \
+  "$count" "$worst_ratio" "$worst_op" "$peak" "$peak_op"
+exit "$failed"

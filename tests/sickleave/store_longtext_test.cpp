@@ -7,7 +7,6 @@
 #include "../lkkstore/samples.h"
 #include "common/core/paths.h"
 #include "lkk/store/core/lkkrecord.h"
-#include "lkk/store/core/lkkstorefile.h"
 #include "platform/core/xmldoc.h"
 #include "sickleave/store/core/blrecord.h"
 #include "sickleave/store/core/personstore.h"
@@ -80,7 +79,7 @@ TEST_F(LongTextTest, LKKStoreKeepsLongArgumentsAndTakesTheNextDecision) {
   ASSERT_EQ(AppendLKKRecord(sampleDecision(), number), "0");
   EXPECT_EQ(number, 2);
   XmlDoc doc;
-  ASSERT_EQ(lkkstore::load(doc), XmlDoc::Load::Ok) << doc.errorString().toStdString();
+  ASSERT_EQ(doc.loadStore(PathLKKStore(), "root", "RowNumber"), XmlDoc::Load::Ok) << doc.errorString().toStdString();
   EXPECT_TRUE(doc.selectSingleNode(QStringLiteral("root/RowNumber[1]//LKKDecisionArguments")).text() == record.arguments);
   EXPECT_EQ(doc.root().childCount(), 2);
 }

@@ -25,32 +25,9 @@
 #endif
 
 #include "platform/core/cp1251.h"
+#include "platform/core/xmlinternal.h"
 
-namespace {
-
-// The stores' code page; libxml2 converts to and from it itself and writes what
-// it cannot hold as character references.
-constexpr char kEncoding[] = "windows-1251";
-
-// Limits of what a store file may be. The stores hold no attributes and nest
-// three or four levels deep; a file far beyond that is no store, and refusing it
-// before libxml2 sees it keeps every load linear (libxml2 compares each
-// attribute of an element with all the others before it).
-constexpr qint64 kMaxStoreBytes = qint64(1) << 30;  // well below what libxml2 takes in one int
-constexpr int kMaxAttributes = 8;                     // per element
-constexpr int kMaxDepth = 64;
-// The longest single text (in UTF-8, as libxml2 holds it) a save writes.
-// libxml2 reads longer texts only under XML_PARSE_HUGE, and keeps a text's
-// length in an int that its buffer doubles: far below that, and far beyond
-// any value a form holds.
-constexpr qint64 kMaxTextBytes = qint64(256) << 20;
-
-// How every store is read. The encoding is settled before the parser starts,
-// so the declaration must not switch it; no network. XML_PARSE_HUGE lifts
-// libxml2's default limit of 10,000,000 bytes per text, so that every text a
-// save writes reads back (the checks of refusedMarkup keep the limits that
-// matter: no DTD and no entity, few attributes, shallow nesting).
-constexpr int kParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
+namespace xmlinternal {
 
 qint64 g_failSaveAfter = -1;
 int g_failSaveSkips = 0;  // saves that still succeed before the failing one
@@ -65,47 +42,6 @@ void initLibxml() {
 const xmlChar* utf8(const QByteArray& bytes) { return reinterpret_cast<const xmlChar*>(bytes.constData()); }
 
 QString fromXml(const xmlChar* text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
-
-// libxml2 reports through handlers that print to stderr by default; while one
-// call runs, its messages are collected here instead. The handlers are
-// per thread in libxml2, so the previous ones are put back afterwards.
-class ErrorCapture {
- public:
-  ErrorCapture()
-      : oldStructured_((initLibxml(), xmlStructuredError)),
-        oldStructuredCtx_(xmlStructuredErrorContext),
-        oldGeneric_(xmlGenericError),
-        oldGenericCtx_(xmlGenericErrorContext) {
-    xmlSetStructuredErrorFunc(this, &ErrorCapture::onError);
-    xmlSetGenericErrorFunc(this, &ErrorCapture::onGeneric);
-  }
-  ~ErrorCapture() {
-    xmlSetStructuredErrorFunc(oldStructuredCtx_, oldStructured_);
-    xmlSetGenericErrorFunc(oldGenericCtx_, oldGeneric_);
-  }
-  ErrorCapture(const ErrorCapture&) = delete;
-  ErrorCapture& operator=(const ErrorCapture&) = delete;
-
-  // The first error is the cause; later ones mostly follow from it.
-  QString message() const { return message_; }
-  int line() const { return line_; }
-
- private:
-  static void onError(void* ctx, xmlErrorPtr error) {
-    auto* self = static_cast<ErrorCapture*>(ctx);
-    if (error == nullptr || error->level < XML_ERR_ERROR || !self->message_.isEmpty()) return;
-    self->message_ = QString::fromUtf8(error->message ? error->message : "").trimmed();
-    self->line_ = error->line;
-  }
-  static void onGeneric(void*, const char*, ...) {}
-
-  xmlStructuredErrorFunc oldStructured_;
-  void* oldStructuredCtx_;
-  xmlGenericErrorFunc oldGeneric_;
-  void* oldGenericCtx_;
-  QString message_;
-  int line_ = 0;
-};
 
 xmlNodePtr asNode(xmlDocPtr doc) { return reinterpret_cast<xmlNodePtr>(doc); }
 
@@ -166,63 +102,10 @@ bool isElement(xmlNodePtr n) {
 
 QString shownPath(const QString& path) { return QDir::toNativeSeparators(path); }
 
-bool startsAt(const QByteArrayView bytes, qsizetype at, const char* what) {
-  const QByteArrayView w(what);
-  return at + w.size() <= bytes.size() && bytes.sliced(at, w.size()) == w;
-}
-
-// A linear pass over the raw markup before libxml2 reads it. Refuses a
-// document type declaration (a store has none, and its entities could expand
-// a small file without bound), elements with more attributes than
-// kMaxAttributes and nesting deeper than kMaxDepth. Everything else, broken
-// markup included, is left to the parser. The bytes are ASCII-compatible here
-// (windows-1251 or UTF-8), so markup characters are single bytes.
 QString refusedMarkup(const QByteArrayView b) {
-  const qsizetype n = b.size();
-  int depth = 0;
-  qsizetype i = 0;
-  auto skipPast = [&](const char* end, qsizetype from) {
-    const qsizetype at = b.indexOf(QByteArrayView(end), from);
-    return at < 0 ? n : at + qsizetype(qstrlen(end));
-  };
-  while (i < n) {
-    const qsizetype lt = b.indexOf('<', i);
-    if (lt < 0) break;
-    i = lt + 1;
-    if (startsAt(b, i, "!--")) {
-      i = skipPast("-->", i + 3);
-    } else if (startsAt(b, i, "![CDATA[")) {
-      i = skipPast("]]>", i + 8);
-    } else if (startsAt(b, i, "!")) {
-      return QStringLiteral("съдържа декларация на тип на документа (DOCTYPE), каквато хранилищата нямат");
-    } else if (startsAt(b, i, "?")) {
-      i = skipPast("?>", i + 1);
-    } else if (startsAt(b, i, "/")) {
-      --depth;
-      i = skipPast(">", i);
-    } else {
-      int attributes = 0;
-      char quote = 0;
-      for (; i < n; ++i) {
-        const char c = b[i];
-        if (quote != 0) {
-          if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-          quote = c;
-        } else if (c == '=') {
-          if (++attributes > kMaxAttributes)
-            return QStringLiteral("елемент в него има повече от %1 атрибута").arg(kMaxAttributes);
-        } else if (c == '>' || c == '<') {
-          break;
-        }
-      }
-      const bool empty = i < n && b[i] == '>' && b[i - 1] == '/';
-      if (!empty && ++depth > kMaxDepth)
-        return QStringLiteral("елементите му са вложени на повече от %1 нива").arg(kMaxDepth);
-      if (i < n && b[i] == '>') ++i;
-    }
-  }
-  return {};
+  MarkupGuard guard;
+  guard.feed(b, true);
+  return guard.refusal();
 }
 
 // The encoding named in the XML declaration, or an empty text when there is none.
@@ -280,11 +163,7 @@ xmlDocPtr readBytes(QByteArrayView bytes, const char* forcedEncoding, QString& e
       doc->extSubset == nullptr)
     return doc;
   if (doc != nullptr) xmlFreeDoc(doc);
-  // libxml2 adds the offending bytes on further lines; the first says what is wrong.
-  QString message = capture.message().section(QLatin1Char('\n'), 0, 0).trimmed();
-  if (message.isEmpty()) message = QStringLiteral("неизвестна грешка");
-  error = capture.line() > 0 ? QStringLiteral("повреден е (ред %1: %2)").arg(capture.line()).arg(message)
-                             : QStringLiteral("повреден е (%1)").arg(message);
+  error = capture.damage();
   return nullptr;
 }
 
@@ -498,7 +377,9 @@ bool replaceFile(const QString& temporary, const QString& target, QString& error
   return !failed;
 }
 
-}  // namespace
+}  // namespace xmlinternal
+
+using namespace xmlinternal;
 
 // ---------------------------------------------------------------- XmlNode
 
@@ -711,6 +592,15 @@ XmlDoc::Load XmlDoc::loadStore(const QString& path, const QString& rootName, con
 
 XmlNode XmlDoc::root() const { return doc_ == nullptr ? XmlNode() : XmlNode(xmlDocGetRootElement(doc_)); }
 
+XmlNode XmlDoc::takeCopy(const XmlNode& node) {
+  create();
+  if (node.isNull()) return {};
+  xmlNodePtr copy = xmlDocCopyNode(node.raw(), doc_, 1);
+  if (copy == nullptr) return {};
+  xmlAddChild(xmlDocGetRootElement(doc_), copy);
+  return XmlNode(copy);
+}
+
 XmlNode XmlDoc::createElement(const QString& name, const QString& text) {
   ensureDoc();
   // A new element waits in a fragment of its own until it is appended, so one
@@ -748,14 +638,6 @@ XmlNode XmlDoc::selectSingleNode(const QString& xpath) const {
 QString XmlDoc::xml() const {
   if (doc_ == nullptr) return {};
   return cp1251::decode(serialise(asNode(doc_), true));
-}
-
-// The failure the save seam asks of this save, if any (bytes to write before it).
-static qint64 takeSaveFailure() {
-  if (g_failSaveAfter < 0 || g_failSaveSkips-- > 0) return -1;
-  const qint64 failAfter = g_failSaveAfter;
-  g_failSaveAfter = -1;
-  return failAfter;
 }
 
 QByteArray XmlDoc::bytesToSave(const QString& shown, qint64& failAfter) {
@@ -892,6 +774,26 @@ bool XmlDoc::saveNew(const QString& path) {
 #endif
   return true;
 }
+
+namespace xmlinternal {
+
+// The failure the save seam asks of this save, if any (bytes to write before it).
+qint64 takeSaveFailure() {
+  if (g_failSaveAfter < 0 || g_failSaveSkips-- > 0) return -1;
+  const qint64 bytes = g_failSaveAfter;
+  g_failSaveAfter = -1;
+  return bytes;
+}
+
+QString ErrorCapture::damage() const {
+  // libxml2 adds the offending bytes on further lines; the first says what is wrong.
+  QString text = message().section(QLatin1Char('\n'), 0, 0).trimmed();
+  if (text.isEmpty()) text = QStringLiteral("неизвестна грешка");
+  return line() > 0 ? QStringLiteral("повреден е (ред %1: %2)").arg(line()).arg(text)
+                    : QStringLiteral("повреден е (%1)").arg(text);
+}
+
+}  // namespace xmlinternal
 
 QString TemporaryFileTemplate(const QString& target) {
   const QFileInfo info(target);

@@ -79,6 +79,10 @@ class XmlDoc {
   bool isEmpty() const;  // no document element
 
   XmlNode root() const;
+  // Makes this a new document whose document element holds a copy of node
+  // (from any document) and returns the copy: a record a streaming pass met
+  // kept beyond it.
+  XmlNode takeCopy(const XmlNode& node);
   XmlNode createElement(const QString& name, const QString& text = QString());
 
   // XPath selection relative to the document ("root/BL", "root/*[3]").

@@ -2,6 +2,7 @@
 
 #include "common/core/paths.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/xmlstream.h"
 #include "reports/core/blrecord.h"
 
 using namespace BLRecord;
@@ -12,12 +13,14 @@ bool BLCorrIndex::Corrects(const XmlNode& r, const QString& institution) {
          At(r, kDeleted, 1) == institution;
 }
 
-BLCorrIndex::BLCorrIndex(const QList<XmlNode>& records, const QString& institution) {
-  for (const XmlNode& r : records) {
-    if (!Corrects(r, institution)) continue;
-    const QString key = At(r, kDeleted, 0).toUpper();
-    if (!byNumber_.contains(key)) byNumber_.insert(key, {At(r, kDateSaved), At(r, kInsured, 1)});
-  }
+BLCorrIndex::BLCorrIndex(const QList<XmlNode>& records, const QString& institution) : institution_(institution) {
+  for (const XmlNode& r : records) add(r);
+}
+
+void BLCorrIndex::add(const XmlNode& r) {
+  if (!Corrects(r, institution_)) return;
+  const QString key = At(r, kDeleted, 0).toUpper();
+  if (!byNumber_.contains(key)) byNumber_.insert(key, {At(r, kDateSaved), At(r, kInsured, 1)});
 }
 
 bool BLCorrIndex::find(const QString& number, QString& saveDate, QString& egn) const {
@@ -29,17 +32,25 @@ bool BLCorrIndex::find(const QString& number, QString& saveDate, QString& egn) c
 }
 
 QString FindBLCorr(const QString& number, const QString& institution, QString& saveDate, QString& egn) {
-  XmlDoc doc;
-  if (doc.loadStore(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber")) == XmlDoc::Load::Damaged) {
-    MsgBox(QStringLiteral("Възникна грешка: ") + doc.errorString(), vbOKOnly);
+  const QString wanted = number.toUpper();
+  QString date, identifier, error;
+  bool found = false;
+  const XmlDoc::Load loaded = ScanStore(
+      PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber"),
+      [&](const XmlNode& r) {
+        if (At(r, kDeleted, 0).toUpper() != wanted || !BLCorrIndex::Corrects(r, institution)) return true;
+        date = At(r, kDateSaved);
+        identifier = At(r, kInsured, 1);
+        found = true;
+        return false;
+      },
+      error);
+  if (loaded == XmlDoc::Load::Damaged) {
+    MsgBox(QStringLiteral("Възникна грешка: ") + error, vbOKOnly);
     return QStringLiteral("0");
   }
-  const QString wanted = number.toUpper();
-  for (const XmlNode& r : doc.root().children()) {
-    if (At(r, kDeleted, 0).toUpper() != wanted || !BLCorrIndex::Corrects(r, institution)) continue;
-    saveDate = At(r, kDateSaved);
-    egn = At(r, kInsured, 1);
-    return QStringLiteral("2");
-  }
-  return QStringLiteral("0");
+  if (!found) return QStringLiteral("0");
+  saveDate = date;
+  egn = identifier;
+  return QStringLiteral("2");
 }

@@ -17,7 +17,10 @@ QString FindBLCorr(const QString& number, const QString& institution, QString& s
 // once: the first correcting record of each number, in store order.
 class BLCorrIndex {
  public:
+  explicit BLCorrIndex(const QString& institution) : institution_(institution) {}
   BLCorrIndex(const QList<XmlNode>& records, const QString& institution);
+  // Adds one record, in store order.
+  void add(const XmlNode& record);
   bool find(const QString& number, QString& saveDate, QString& egn) const;
 
   // The test one record passes.
@@ -27,5 +30,6 @@ class BLCorrIndex {
   struct Hit {
     QString saveDate, egn;
   };
+  QString institution_;
   QHash<QString, Hit> byNumber_;
 };

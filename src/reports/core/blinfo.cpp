@@ -2,6 +2,7 @@
 
 #include "common/core/dates.h"
 #include "common/core/paths.h"
+#include "platform/core/xmlstream.h"
 #include "reports/core/blrecord.h"
 
 using namespace BLRecord;
@@ -73,17 +74,21 @@ bool FitsState(const XmlNode& r, const QString& numberUpper, int state, const QS
 
 QString GetBLInfoText(const QString& field, const QString& value, int state, const QString& institution,
                       int& recordNumber, QString& summary) {
-  XmlDoc doc;
-  if (doc.loadStore(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber")) == XmlDoc::Load::Damaged)
-    return QStringLiteral("1") + doc.errorString();
   const QString wanted = value.toUpper();
+  XmlDoc kept;  // the last record that fits
   XmlNode found;
-  for (const XmlNode& r : doc.root().children()) {
-    // The correcting record of a number bears another number of its own.
-    const XmlNode c = Named(r, field);
-    const bool named = !c.isNull() && c.text().toUpper() == wanted;
-    if ((named || state == 1) && FitsState(r, wanted, state, institution)) found = r;
-  }
+  QString error;
+  const XmlDoc::Load loaded = ScanStore(
+      PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber"),
+      [&](const XmlNode& r) {
+        // The correcting record of a number bears another number of its own.
+        const XmlNode c = Named(r, field);
+        const bool named = !c.isNull() && c.text().toUpper() == wanted;
+        if ((named || state == 1) && FitsState(r, wanted, state, institution)) found = kept.takeCopy(r);
+        return true;
+      },
+      error);
+  if (loaded == XmlDoc::Load::Damaged) return QStringLiteral("1") + error;
   if (found.isNull()) return QStringLiteral("2");
   bool whole = false;
   const int number = found.child(kNumber).text().trimmed().toInt(&whole);

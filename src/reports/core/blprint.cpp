@@ -2,6 +2,7 @@
 
 #include "common/core/dates.h"
 #include "common/core/paths.h"
+#include "platform/core/xmlstream.h"
 #include "reports/core/blrecord.h"
 
 using namespace BLRecord;
@@ -162,28 +163,56 @@ class Reader {
 
 }  // namespace
 
+BLPrintSearch::BLPrintSearch(const QString& field, const QString& value, int kind, bool keepCopies)
+    : field_(field), value_(value), kind_(kind), keepCopies_(keepCopies) {}
+
+XmlNode BLPrintSearch::keep(XmlDoc& holder, const XmlNode& record) const {
+  return keepCopies_ ? holder.takeCopy(record) : record;
+}
+
+bool BLPrintSearch::visit(const XmlNode& r) {
+  if (!error_.isEmpty()) return false;
+  if (r.childCount() <= kDeleted || r.child(kDeleted).childCount() < 1) {
+    error_ = QStringLiteral("1Запис № %1 в хранилището е непълен.").arg(At(r, kNumber));
+    return false;
+  }
+  if (kind_ == 1 && At(r, kDeleted, 0).trimmed() == value_) annulled_ = true;
+  if (!ofKind_.isNull() && !first_.isNull()) return true;
+  bool matches = false;
+  for (const XmlNode& c : r.children())
+    if (c.name().compare(field_, Qt::CaseInsensitive) == 0 && c.text().compare(value_, Qt::CaseInsensitive) == 0) {
+      matches = true;
+      break;
+    }
+  if (!matches) return true;
+  const double code = LeadingNumber(At(r, kCodeOperation).trimmed());
+  const bool ofKind = kind_ == code;
+  if (first_.isNull()) {
+    first_ = keep(firstHolder_, r);
+    if (ofKind) ofKind_ = first_;
+  } else if (ofKind && ofKind_.isNull()) {
+    ofKind_ = keep(ofKindHolder_, r);
+  }
+  return true;
+}
+
+QString BLPrintSearch::finish(XmlNode& found) const {
+  // A record too short anywhere in the store stops the search.
+  if (!error_.isEmpty()) return error_;
+  // With kind 1 and the number annulled by some record, the first record of
+  // the number whatever its code; otherwise the first of the kind's code.
+  const XmlNode answer = kind_ == 1 && annulled_ ? first_ : ofKind_;
+  if (answer.isNull()) return QStringLiteral("2");
+  found = answer;
+  return QStringLiteral("0");
+}
+
 QString FindBLForPrint(const QList<XmlNode>& records, const QString& field, const QString& value, int kind,
                        XmlNode& found) {
-  bool annulled = false;
-  for (const XmlNode& r : records) {
-    if (r.childCount() <= kDeleted || r.child(kDeleted).childCount() < 1)
-      return QStringLiteral("1Запис № %1 в хранилището е непълен.").arg(At(r, kNumber));
-    if (kind == 1 && At(r, kDeleted, 0).trimmed() == value) annulled = true;
-  }
-  for (const XmlNode& r : records) {
-    const double code = LeadingNumber(At(r, kCodeOperation).trimmed());
-    bool matches = false;
-    for (const XmlNode& c : r.children())
-      if (c.name().compare(field, Qt::CaseInsensitive) == 0 && c.text().compare(value, Qt::CaseInsensitive) == 0) {
-        matches = true;
-        break;
-      }
-    if (matches && (kind == code || (kind == 1 && annulled))) {
-      found = r;
-      return QStringLiteral("0");
-    }
-  }
-  return QStringLiteral("2");
+  BLPrintSearch search(field, value, kind, false);
+  for (const XmlNode& r : records)
+    if (!search.visit(r)) break;
+  return search.finish(found);
 }
 
 BLPrintData ReadBLForPrint(const XmlNode& record) {
@@ -194,11 +223,13 @@ BLPrintData ReadBLForPrint(const XmlNode& record) {
 }
 
 QString LoadBLPrintData(const QString& field, const QString& value, int kind, BLPrintData& data) {
-  XmlDoc doc;
-  if (doc.loadStore(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber")) == XmlDoc::Load::Damaged)
-    return QStringLiteral("1") + doc.errorString();
+  BLPrintSearch search(field, value, kind, true);
+  QString error;
+  if (ScanStore(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber"),
+                [&](const XmlNode& r) { return search.visit(r); }, error) == XmlDoc::Load::Damaged)
+    return QStringLiteral("1") + error;
   XmlNode found;
-  const QString status = FindBLForPrint(doc.root().children(), field, value, kind, found);
+  const QString status = search.finish(found);
   if (status == QLatin1String("0")) data = ReadBLForPrint(found);
   return status;
 }

@@ -24,6 +24,29 @@ struct BLPrintData {
 QString FindBLForPrint(const QList<XmlNode>& records, const QString& field, const QString& value, int kind,
                        XmlNode& found);
 
+// The same search fed one record at a time, in store order; with keepCopies
+// the records it may answer are kept as copies (the records fed need not
+// outlive visit).
+class BLPrintSearch {
+ public:
+  BLPrintSearch(const QString& field, const QString& value, int kind, bool keepCopies);
+  // false when no more records are needed (a record too short to read).
+  bool visit(const XmlNode& record);
+  // The answer, as FindBLForPrint gives it.
+  QString finish(XmlNode& found) const;
+
+ private:
+  XmlNode keep(XmlDoc& holder, const XmlNode& record) const;
+
+  QString field_, value_;
+  int kind_;
+  bool keepCopies_;
+  QString error_;
+  bool annulled_ = false;
+  XmlDoc firstHolder_, ofKindHolder_;
+  XmlNode first_, ofKind_;  // the first record that matches, and the first that matches with the kind's code
+};
+
 BLPrintData ReadBLForPrint(const XmlNode& record);
 
 // Both, from the store file.

@@ -2,6 +2,7 @@
 
 #include "common/core/dates.h"
 #include "common/core/paths.h"
+#include "platform/core/xmlstream.h"
 #include "reports/core/blcorr.h"
 #include "reports/core/blrecord.h"
 
@@ -48,33 +49,37 @@ class Builder {
         v3_(v3),
         institution_(institution),
         from_(AsIsoDate(v1)),
-        to_(AsIsoDate(v2)) {}
+        to_(AsIsoDate(v2)),
+        table_(SpravkaTable()),
+        corrections_(institution) {}
 
-  Spravka run(const QList<XmlNode>& records) {
-    Spravka out;
-    out.table = SpravkaTable();
-    table_ = &out.table;
-    bool anyPassed = false;
-    for (const XmlNode& r : records) {
-      QString start;
-      if (!passes(r, start)) continue;
-      anyPassed = true;
-      fillRow(r, start);
-    }
+  // Takes the records one at a time, in store order.
+  void take(const XmlNode& r) {
     // One reading of the store answers every number.
-    const BLCorrIndex corrections(records, institution_);
-    const int listed = table_->rowCount();
+    corrections_.add(r);
+    QString start;
+    if (!passes(r, start)) return;
+    anyPassed_ = true;
+    fillRow(r, start);
+  }
+
+  Spravka finish() {
+    Spravka out;
+    const BLCorrIndex& corrections = corrections_;
+    const int listed = table_.rowCount();
     for (int i = 0; i < listed; ++i) {
       QString saveDate, egn;
-      if (!corrections.find(table_->value(i, QStringLiteral("KelvNum")), saveDate, egn)) continue;
-      const int row = table_->addRow();
-      table_->set(row, QStringLiteral("KelvNum"), table_->value(i, QStringLiteral("KelvNum")));
-      table_->set(row, QStringLiteral("flag_izd_anul"), QStringLiteral("анулиран"));
-      table_->set(row, QStringLiteral("egn"), egn);
-      table_->set(row, QStringLiteral("data_izdaden"), saveDate);
+      if (!corrections.find(table_.value(i, QStringLiteral("KelvNum")), saveDate, egn)) continue;
+      const int row = table_.addRow();
+      table_.set(row, QStringLiteral("KelvNum"), table_.value(i, QStringLiteral("KelvNum")));
+      table_.set(row, QStringLiteral("flag_izd_anul"), QStringLiteral("анулиран"));
+      table_.set(row, QStringLiteral("egn"), egn);
+      table_.set(row, QStringLiteral("data_izdaden"), saveDate);
     }
+    out.table = std::move(table_);
+    table_ = SpravkaTable();
     out.criterion = criterion();
-    out.status = anyPassed ? QStringLiteral("0") : QStringLiteral("2");
+    out.status = anyPassed_ ? QStringLiteral("0") : QStringLiteral("2");
     return out;
   }
 
@@ -110,10 +115,10 @@ class Builder {
     return false;
   }
 
-  void set(int row, Field field, const QString& value) { table_->setAt(row, field, value); }
+  void set(int row, Field field, const QString& value) { table_.setAt(row, field, value); }
 
   void fillRow(const XmlNode& r, const QString& start) {
-    const int row = table_->addRow();
+    const int row = table_.addRow();
     set(row, F_Num, r.child(0).text());
     int code = 0;
     QString doctor, lkk;
@@ -134,7 +139,7 @@ class Builder {
       } else if (SameName(c, "KelvIssuedBy")) {
         for (const XmlNode& g : c.children()) {
           if (SameName(g, "MedicalInstitutionRegistrationNumber") && g.text() != institution_) {
-            table_->removeRow(row);  // another institution's sick leave
+            table_.removeRow(row);  // another institution's sick leave
             return;
           }
           if (SameName(g, "DoctorNames"))
@@ -167,7 +172,7 @@ class Builder {
         set(row, F_data1, DayMonthYear(c));
       } else if (SameName(c, "SickLeaveEndDate")) {
         if (kind_ == QLatin1String("SickLeaveStartDate") && OutsidePeriod(start, JoinedDate(c), from_, to_)) {
-          table_->removeRow(row);
+          table_.removeRow(row);
           return;
         }
         set(row, F_data2, DayMonthYear(c));
@@ -213,8 +218,10 @@ class Builder {
   QByteArray kindName_;
   QString v1_, v2_, v3_, institution_;
   QString from_, to_;  // the period's ends written as dates
-  RecordTable* table_ = nullptr;
   Match match_ = Match::None;
+  RecordTable table_;
+  BLCorrIndex corrections_;
+  bool anyPassed_ = false;
 };
 
 }  // namespace
@@ -247,17 +254,25 @@ QString RegimeNames(const QString& stored) {
 
 Spravka BuildSpravka(const XmlDoc& store, const QString& kind, const QString& value1, const QString& value2,
                      const QString& value3, const QString& institution) {
-  return Builder(kind, value1, value2, value3, institution).run(store.root().children());
+  Builder builder(kind, value1, value2, value3, institution);
+  for (const XmlNode& r : store.root().children()) builder.take(r);
+  return builder.finish();
 }
 
 Spravka BuildSpravka(const QString& kind, const QString& value1, const QString& value2, const QString& value3,
                      const QString& institution) {
-  XmlDoc store;
-  if (store.loadStore(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber")) == XmlDoc::Load::Damaged) {
+  Builder builder(kind, value1, value2, value3, institution);
+  QString error;
+  if (ScanStore(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber"),
+                [&](const XmlNode& r) {
+                  builder.take(r);
+                  return true;
+                },
+                error) == XmlDoc::Load::Damaged) {
     Spravka failed;
     failed.table = SpravkaTable();
-    failed.status = QStringLiteral("1") + store.errorString() + QStringLiteral("\r\n 1");
+    failed.status = QStringLiteral("1") + error + QStringLiteral("\r\n 1");
     return failed;
   }
-  return BuildSpravka(store, kind, value1, value2, value3, institution);
+  return builder.finish();
 }

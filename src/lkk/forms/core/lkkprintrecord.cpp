@@ -1,6 +1,7 @@
 #include "lkk/forms/core/lkkprintrecord.h"
 
 #include "platform/core/xmldoc.h"
+#include "platform/core/xmlstream.h"
 
 namespace {
 
@@ -236,13 +237,6 @@ QList<LKKPrintFill> FillsOf(const XmlNode& record) {
 LKKPrintRead ReadLKKForPrint(const QString& path, const QString& keyField, const QString& keyValue,
                              const QString& dateField, const QString& date) {
   LKKPrintRead out;
-  XmlDoc doc;
-  const XmlDoc::Load loaded = doc.loadStore(path, QStringLiteral("root"), QStringLiteral("RowNumber"));
-  if (loaded == XmlDoc::Load::Damaged) {
-    // A store that cannot be read is not an empty one: the user must know.
-    out.status = QStringLiteral("1Хранилището на решенията на ЛКК не може да бъде прочетено: ") + doc.errorString();
-    return out;
-  }
   Searched s;
   s.key = keyField;
   s.value = keyValue;
@@ -252,13 +246,25 @@ LKKPrintRead ReadLKKForPrint(const QString& path, const QString& keyField, const
     s.month = LeadingNumber(date.mid(2, 2));
     s.year = LeadingNumber(date.right(4));
   }
+  XmlDoc kept;  // the last decision that matches
   XmlNode chosen;
-  for (const XmlNode& record : doc.root().children()) {
-    if (!KeyMatches(record, s) || !DateMatches(record, s)) continue;
-    if (IsAnnulment(record))
-      out.annulled = true;
-    else
-      chosen = record;
+  QString error;
+  const XmlDoc::Load loaded = ScanStore(
+      path, QStringLiteral("root"), QStringLiteral("RowNumber"),
+      [&](const XmlNode& record) {
+        if (!KeyMatches(record, s) || !DateMatches(record, s)) return true;
+        if (IsAnnulment(record))
+          out.annulled = true;
+        else
+          chosen = kept.takeCopy(record);
+        return true;
+      },
+      error);
+  if (loaded == XmlDoc::Load::Damaged) {
+    // A store that cannot be read is not an empty one: the user must know.
+    out = LKKPrintRead();
+    out.status = QStringLiteral("1Хранилището на решенията на ЛКК не може да бъде прочетено: ") + error;
+    return out;
   }
   if (chosen.isNull()) {
     out.status = QStringLiteral("2");

@@ -3,6 +3,7 @@
 #include "common/core/dates.h"
 #include "common/core/paths.h"
 #include "lkk/store/core/lkkstorefile.h"
+#include "platform/core/xmlstream.h"
 
 namespace {
 
@@ -63,37 +64,58 @@ QString FindLKKInDB(const QString& fieldName, const QString& value, int& annulle
   const bool useDate = dateField.compare(QStringLiteral("DateIssued"), Qt::CaseInsensitive) == 0;
   const double date[3] = {LeadingNumber(ddmmyyyy.left(2)), LeadingNumber(ddmmyyyy.mid(2, 2)),
                           LeadingNumber(ddmmyyyy.right(4))};
-  XmlDoc doc;
+  bool found = false;
+  QString error, damage;
   // A damaged store is reported: "not found" would let a decision be taken
   // for missing (or an annulment for not yet made).
-  if (lkkstore::load(doc) == XmlDoc::Load::Damaged) return QStringLiteral("1") + doc.errorString();
-  bool found = false;
-  QString error;
-  for (const XmlNode& record : doc.root().children()) {
-    if (!selects(record, fieldName, value)) continue;
-    RecordFacts facts;
-    if (!inspect(record, value, date, useDate, facts, error)) return QStringLiteral("1") + error;
-    found = found || facts.dated;
-    // Commissions number their decisions anew: an annulment counts for the
-    // decision of its own date only (the annulment repeats that date).
-    if (facts.annuls && (facts.dated || !useDate)) annulled = -1;
+  const XmlDoc::Load loaded = lkkstore::scan(
+      [&](const XmlNode& record) {
+        if (!selects(record, fieldName, value)) return true;
+        RecordFacts facts;
+        if (!inspect(record, value, date, useDate, facts, error)) return false;
+        found = found || facts.dated;
+        // Commissions number their decisions anew: an annulment counts for the
+        // decision of its own date only (the annulment repeats that date).
+        if (facts.annuls && (facts.dated || !useDate)) annulled = -1;
+        return true;
+      },
+      damage);
+  if (loaded == XmlDoc::Load::Damaged) {
+    annulled = 0;
+    return QStringLiteral("1") + damage;
   }
+  if (!error.isEmpty()) return QStringLiteral("1") + error;
   return found ? QStringLiteral("0") : QStringLiteral("2");
 }
 
 QString SetLKKExported(double code, int number) {
   if (code != 2) return QStringLiteral("1Непознат код на отметката за подаване: %1.").arg(code);
-  return lkkstore::locked(QStringLiteral("1"), [&]() -> QString {
-    XmlDoc doc;
-    if (lkkstore::load(doc) == XmlDoc::Load::Damaged) return QStringLiteral("1") + doc.errorString();
-    for (const XmlNode& record : doc.root().children()) {
-      if (LeadingNumber(record.child(0).text()) != number) continue;
-      if (record.childCount() < lkkstore::kExportedPosition + 1)
-        return QStringLiteral("1Запис %1 на хранилището на решенията на ЛКК е непълен.").arg(number);
-      record.child(lkkstore::kExportedPosition).setText(QStringLiteral("2"));
-      if (!doc.save(PathLKKStore())) return QStringLiteral("1") + doc.errorString();
-      return QStringLiteral("0") + record.xml();
-    }
-    return QStringLiteral("1Липсва решение на ЛКК с пореден номер %1 в локалната база.").arg(number);
-  });
+  StoreRewrite rewrite(PathLKKStore(), QStringLiteral("root"), QStringLiteral("RowNumber"));
+  QString marked, error;
+  bool done = false;
+  const StoreRewrite::Result result = rewrite.run(
+      false,
+      [&](XmlNode record) {
+        if (done || LeadingNumber(record.child(0).text()) != number) return false;
+        done = true;
+        if (record.childCount() < lkkstore::kExportedPosition + 1) {
+          error = QStringLiteral("Запис %1 на хранилището на решенията на ЛКК е непълен.").arg(number);
+          return false;
+        }
+        record.child(lkkstore::kExportedPosition).setText(QStringLiteral("2"));
+        marked = record.xml();
+        return true;
+      },
+      [&](XmlNode) { return error.isEmpty(); });
+  switch (result) {
+    case StoreRewrite::Result::Written:
+      return QStringLiteral("0") + marked;
+    case StoreRewrite::Result::Failed:
+      return QStringLiteral("1") + rewrite.errorString();
+    case StoreRewrite::Result::Missing:
+    case StoreRewrite::Result::Unchanged:
+      break;
+  }
+  if (!error.isEmpty()) return QStringLiteral("1") + error;
+  return QStringLiteral("1Липсва решение на ЛКК с пореден номер %1 в локалната база.").arg(number);
 }

@@ -6,6 +6,7 @@
 #include "common/core/paths.h"
 #include "lkk/store/core/lkkstorefile.h"
 #include "platform/core/clock.h"
+#include "platform/core/xmlstream.h"
 
 namespace {
 
@@ -15,21 +16,18 @@ constexpr int kLargestNumber = 32767;  // record numbers are 16-bit
 // The largest Number of the store, every Number element of every record
 // counted (annulment records too). Numbers are read as their leading decimal
 // number and held in 16 bits, halves rounded to even.
-bool largestNumber(const XmlDoc& doc, int& largest, QString& error) {
-  largest = 0;
-  for (const XmlNode& record : doc.root().children()) {
-    for (const XmlNode& leaf : record.children()) {
-      if (leaf.name() != QLatin1String("Number")) continue;
-      const double value = LeadingNumber(leaf.text());
-      if (value < largest) continue;
-      if (value >= kLargestNumber + 0.5) {
-        error = QStringLiteral("номерът на запис „%1“ е извън допустимите стойности (до %2).")
-                    .arg(leaf.text().trimmed())
-                    .arg(kLargestNumber);
-        return false;
-      }
-      largest = int(std::nearbyint(value));
+bool countNumbers(const XmlNode& record, int& largest, QString& error) {
+  for (const XmlNode& leaf : record.children()) {
+    if (leaf.name() != QLatin1String("Number")) continue;
+    const double value = LeadingNumber(leaf.text());
+    if (value < largest) continue;
+    if (value >= kLargestNumber + 0.5) {
+      error = QStringLiteral("номерът на запис „%1“ е извън допустимите стойности (до %2).")
+                  .arg(leaf.text().trimmed())
+                  .arg(kLargestNumber);
+      return false;
     }
+    largest = int(std::nearbyint(value));
   }
   return true;
 }
@@ -153,22 +151,27 @@ void buildRecord(XmlNode element, const LKKRecord& r, int number) {
 
 QString AppendLKKRecord(const LKKRecord& record, int& newNumber) {
   MakeFolders(QStringLiteral("Yovra"), QStringLiteral("DB"));
-  return lkkstore::locked(kWriteFailed, [&]() -> QString {
-    XmlDoc doc;
-    if (lkkstore::load(doc) == XmlDoc::Load::Damaged) return kWriteFailed + doc.errorString();
-    int largest = 0;
-    QString error;
-    if (!largestNumber(doc, largest, error)) return kWriteFailed + error;
-    if (largest >= kLargestNumber)
-      return kWriteFailed + QStringLiteral("хранилището е пълно: достигнат е най-големият номер на запис (%1).")
-                                .arg(kLargestNumber);
+  StoreRewrite rewrite(PathLKKStore(), QStringLiteral("root"), QStringLiteral("RowNumber"));
+  int largest = 0;
+  QString error;
+  const auto count = [&](XmlNode record) {
+    if (error.isEmpty()) countNumbers(record, largest, error);
+    return false;
+  };
+  const auto append = [&](XmlNode root) {
+    if (!error.isEmpty()) return false;
+    if (largest >= kLargestNumber) {
+      error = QStringLiteral("хранилището е пълно: достигнат е най-големият номер на запис (%1).").arg(kLargestNumber);
+      return false;
+    }
     newNumber = largest + 1;
-    XmlNode element = doc.createElement(QStringLiteral("RowNumber"));
-    buildRecord(element, record, newNumber);
-    doc.root().appendChild(element);
-    if (!doc.save(PathLKKStore())) return kWriteFailed + doc.errorString();
-    return QStringLiteral("0");
-  });
+    buildRecord(root.appendElement(QStringLiteral("RowNumber")), record, newNumber);
+    return true;
+  };
+  const StoreRewrite::Result result = rewrite.run(true, count, append);
+  if (result == StoreRewrite::Result::Failed) return kWriteFailed + rewrite.errorString();
+  if (!error.isEmpty()) return kWriteFailed + error;
+  return QStringLiteral("0");
 }
 
 QString LKKKindCode(const QString& kindText) { return LKKKindCodeAsTyped(kindText.trimmed()); }

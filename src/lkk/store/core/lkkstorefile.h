@@ -10,13 +10,7 @@ namespace lkkstore {
 constexpr int kRecordChildren = 40;
 constexpr int kExportedPosition = 37;
 
-// Loads the store as a store (root with RowNumber records). Missing: a new
-// empty store. Damaged: errorString() tells why; the file must not be written.
-XmlDoc::Load load(XmlDoc& doc);
-
-// Runs a read-modify-write of the store so that no other writer works on the
-// file meanwhile; returns what write returns, or failurePrefix and the reason
-// when the store cannot be had.
-QString locked(const QString& failurePrefix, const std::function<QString()>& write);
+// Reads the records of the store in one pass (see ScanStore).
+XmlDoc::Load scan(const std::function<bool(const XmlNode& record)>& visit, QString& error);
 
 }  // namespace lkkstore

@@ -7,8 +7,8 @@
 #include "common/core/dates.h"
 #include "common/core/paths.h"
 #include "platform/core/clock.h"
-#include "platform/core/storelock.h"
 #include "platform/core/xmldoc.h"
+#include "platform/core/xmlstream.h"
 #include "sickleave/store/core/blstorefile.h"
 
 namespace {
@@ -28,20 +28,28 @@ QString missingStore() {
 QString SetBLExported(double code, int number) {
   try {
     if (code != 2) return failure(QStringLiteral("Непознат код на отметка: %1.").arg(code));
-    StoreChange change(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber"));
-    switch (change.open(false)) {
-      case StoreChange::Open::Ok:
-        break;
-      case StoreChange::Open::Missing:
+    StoreRewrite rewrite(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber"));
+    QString marked;
+    bool found = false;
+    const StoreRewrite::Result result = rewrite.run(
+        false,
+        [&](XmlNode rec) {
+          if (found || !hasNumber(rec, number)) return false;
+          BLStore::ChildAt(rec, {kExportedPosition}).setText(QString::number(code));
+          marked = rec.xml();
+          found = true;
+          return true;
+        },
+        [&](XmlNode) { return found; });
+    switch (result) {
+      case StoreRewrite::Result::Written:
+        return QStringLiteral("0") + marked;
+      case StoreRewrite::Result::Missing:
         return failure(missingStore());
-      case StoreChange::Open::Failed:
-        return failure(change.errorString());
-    }
-    for (const XmlNode& rec : change.doc().root().children()) {
-      if (!hasNumber(rec, number)) continue;
-      BLStore::ChildAt(rec, {kExportedPosition}).setText(QString::number(code));
-      if (!change.save()) return failure(change.errorString());
-      return QStringLiteral("0") + rec.xml();
+      case StoreRewrite::Result::Failed:
+        return failure(rewrite.errorString());
+      case StoreRewrite::Result::Unchanged:
+        break;
     }
     return failure(QStringLiteral("Липсва запис с номер %1 в хранилището на болничните листове.").arg(number));
   } catch (const std::exception& e) {
@@ -51,19 +59,11 @@ QString SetBLExported(double code, int number) {
 
 QString SetBLPrinted(int number) {
   try {
-    StoreChange change(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber"));
-    switch (change.open(false)) {
-      case StoreChange::Open::Ok:
-        break;
-      case StoreChange::Open::Missing:
-        return QStringLiteral("0");
-      case StoreChange::Open::Failed:
-        return failure(change.errorString());
-    }
+    StoreRewrite rewrite(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber"));
     const QDateTime now = Clock::now();
-    bool marked = false;
-    for (const XmlNode& rec : change.doc().root().children()) {
-      if (!hasNumber(rec, number)) continue;
+    const auto mark = [&](XmlNode rec) {
+      if (!hasNumber(rec, number)) return false;
+      bool marked = false;
       for (XmlNode c : rec.children()) {
         const QString name = c.name();
         if (name == QLatin1String("Printed")) {
@@ -78,8 +78,10 @@ QString SetBLPrinted(int number) {
         }
         marked = true;
       }
-    }
-    if (marked && !change.save()) return failure(change.errorString());
+      return marked;
+    };
+    if (rewrite.run(false, mark, [](XmlNode) { return true; }) == StoreRewrite::Result::Failed)
+      return failure(rewrite.errorString());
     return QStringLiteral("0");
   } catch (const std::exception& e) {
     return failure(QString::fromUtf8(e.what()));

@@ -7,8 +7,8 @@
 #include "common/core/dates.h"
 #include "common/core/paths.h"
 #include "platform/core/clock.h"
-#include "platform/core/storelock.h"
 #include "platform/core/xmldoc.h"
+#include "platform/core/xmlstream.h"
 #include "sickleave/store/core/blstorefile.h"
 
 namespace BLStore {
@@ -193,18 +193,6 @@ QString withStep(const QString& description, int step) {
   return QStringLiteral("1") + description + QStringLiteral(" Line number=") + QString::number(step);
 }
 
-// The largest record number of the store, from 0: texts that are no number
-// or negative never count. A number beyond 16 bits is an overflow.
-int LargestNumber(const QList<XmlNode>& records) {
-  double largest = 0;
-  for (const XmlNode& rec : records) {
-    const double v = std::floor(LeadingNumber(rec.child(0).text()));
-    if (v > largest) largest = v;
-  }
-  if (largest >= 32767) throw std::overflow_error(OverflowText().toStdString());
-  return int(largest);
-}
-
 }  // namespace
 
 const std::vector<Element>& RecordLayout() { return kLayout; }
@@ -238,42 +226,49 @@ QString AppendRecord(const QString& path, double mode, const std::function<QStri
   int step = 1;
   try {
     MakeStoreFolder();
-    StoreChange change(path, QStringLiteral("root"), QStringLiteral("RowNumber"));
-    if (change.open(true) != StoreChange::Open::Ok) return withStep(change.errorString(), step);
-    XmlDoc& doc = change.doc();
-    XmlNode root = doc.root();
-    const int number = LargestNumber(root.children()) + 1;
-    newNumber = number;
-
-    const bool correction = mode == 2, annulment = mode == 3;
-    const QDateTime now = Clock::now();
-    const QHash<QString, QString> own = {
-        {QStringLiteral("Number"), QString::number(number)},
-        {QStringLiteral("CodeOperation"), annulment ? QStringLiteral("1") : QStringLiteral("0")},
-        {QStringLiteral("ReasonForDeleteCode"),
-         correction ? QStringLiteral("1") : annulment ? QStringLiteral("2") : QString()},
-        {QStringLiteral("DateSaved"), now.date().toString(QStringLiteral("yyyy-MM-dd"))},
-        {QStringLiteral("TimeSaved"), now.time().toString(QStringLiteral("H:mm:ss"))},
-        {QStringLiteral("Exported"), QStringLiteral("0")},
-        {QStringLiteral("Source"), QString::fromLatin1(kSource)},
-        {QStringLiteral("Printed"), QStringLiteral("0")},
+    StoreRewrite rewrite(path, QStringLiteral("root"), QStringLiteral("RowNumber"));
+    // The largest record number of the store, from 0: texts that are no
+    // number or negative never count.
+    double largest = 0;
+    const auto count = [&](XmlNode rec) {
+      const double v = std::floor(LeadingNumber(rec.child(0).text()));
+      if (v > largest) largest = v;
+      return false;
     };
+    const auto append = [&](XmlNode root) {
+      // A number beyond 16 bits is an overflow.
+      if (largest >= 32767) throw std::overflow_error(OverflowText().toStdString());
+      const int number = int(largest) + 1;
+      newNumber = number;
 
-    // The record is built apart and appended only when whole, so a failure
-    // while the values are read leaves the store as it was.
-    XmlNode record = doc.createElement(QStringLiteral("RowNumber"));
-    BuildRecord(record, [&](const Element& e) {
-      step = e.step;
-      const QString name = QString::fromLatin1(e.name);
-      if (ownLeaves().contains(name)) return own.value(name);
-      if (annulment && emptyInAnnulment().contains(name)) return QString();
-      if (!correction && !annulment && deletedLeaves().contains(name)) return QString();
-      return valueOf(name);
-    });
-
-    step = kAppendStep;
-    root.appendChild(record);
-    if (!change.save()) return withStep(change.errorString(), step);
+      const bool correction = mode == 2, annulment = mode == 3;
+      const QDateTime now = Clock::now();
+      const QHash<QString, QString> own = {
+          {QStringLiteral("Number"), QString::number(number)},
+          {QStringLiteral("CodeOperation"), annulment ? QStringLiteral("1") : QStringLiteral("0")},
+          {QStringLiteral("ReasonForDeleteCode"),
+           correction ? QStringLiteral("1") : annulment ? QStringLiteral("2") : QString()},
+          {QStringLiteral("DateSaved"), now.date().toString(QStringLiteral("yyyy-MM-dd"))},
+          {QStringLiteral("TimeSaved"), now.time().toString(QStringLiteral("H:mm:ss"))},
+          {QStringLiteral("Exported"), QStringLiteral("0")},
+          {QStringLiteral("Source"), QString::fromLatin1(kSource)},
+          {QStringLiteral("Printed"), QStringLiteral("0")},
+      };
+      // A failure while the values are read (a throw) leaves the store as it was.
+      XmlNode record = root.appendElement(QStringLiteral("RowNumber"));
+      BuildRecord(record, [&](const Element& e) {
+        step = e.step;
+        const QString name = QString::fromLatin1(e.name);
+        if (ownLeaves().contains(name)) return own.value(name);
+        if (annulment && emptyInAnnulment().contains(name)) return QString();
+        if (!correction && !annulment && deletedLeaves().contains(name)) return QString();
+        return valueOf(name);
+      });
+      step = kAppendStep;
+      return true;
+    };
+    if (rewrite.run(true, count, append) == StoreRewrite::Result::Failed)
+      return withStep(rewrite.errorString(), step);
     return QStringLiteral("0");
   } catch (const std::exception& e) {
     return withStep(QString::fromUtf8(e.what()), step);

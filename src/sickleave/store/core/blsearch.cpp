@@ -64,14 +64,12 @@ QString FindRecords(const QString& path, const QString& field, const QString& va
                     const QString& institution, QList<FoundRecord>& found) {
   found.clear();
   try {
-    XmlDoc doc;
-    if (!LoadForReading(doc, path, QStringLiteral("RowNumber"))) return QStringLiteral("2");
     const bool threeKeys = sameText(field, QStringLiteral("KelvatchNumber")) && !egnWithKind.trimmed().isEmpty() &&
                            !institution.trimmed().isEmpty();
     const bool byNumber = sameText(field, QStringLiteral("KelvatchNumber"));
     const QString valueKey = byNumber ? NumberKey(value) : value;
     const QString egn = egnWithKind.left(10), kind = egnWithKind.right(1);
-    for (const XmlNode& rec : doc.root().children()) {
+    const bool exists = ScanForReading(path, QStringLiteral("RowNumber"), [&](const XmlNode& rec) {
       const QString kelv = ChildAt(rec, {1}).text();
       const QString recInstitution = ChildAt(rec, {7, 2}).text().trimmed();
       const QString recEgn = ChildAt(rec, {8, 1}).text().trimmed();
@@ -91,7 +89,9 @@ QString FindRecords(const QString& path, const QString& field, const QString& va
         }
       }
       if (match) found.append(TakeRecord(rec, kelv));
-    }
+      return true;
+    });
+    if (!exists) return QStringLiteral("2");
     return found.isEmpty() ? QStringLiteral("2") : QStringLiteral("0");
   } catch (const std::exception& e) {
     found.clear();
@@ -105,19 +105,17 @@ using namespace BLStore;
 
 QString CheckBLNull(const QString& number, int& found, const QString& egnWithKind) {
   found = 0;
-  XmlDoc doc;
-  if (!LoadForReading(doc, PathBLStore(), QStringLiteral("RowNumber"))) return QStringLiteral("0");
   const bool forPerson = !egnWithKind.trimmed().isEmpty();
   const QString key = NumberKey(number);
   const QString egn = egnWithKind.left(10), kind = egnWithKind.right(1);
-  for (const XmlNode& rec : doc.root().children()) {
+  ScanForReading(PathBLStore(), QStringLiteral("RowNumber"), [&](const XmlNode& rec) {
     const QString recEgn = ChildAt(rec, {8, 1}).text().trimmed();
     const QString recKind = ChildAt(rec, {8, 2}).text().trimmed();
     const QString replaced = ChildAt(rec, {27, 0}).text().trimmed();
-    if (replaced.isEmpty() || NumberKey(replaced) != key) continue;
-    if (forPerson && (recEgn != egn || recKind != kind)) continue;
+    if (replaced.isEmpty() || NumberKey(replaced) != key) return true;
+    if (forPerson && (recEgn != egn || recKind != kind)) return true;
     found = -1;
-    break;
-  }
+    return false;
+  });
   return QStringLiteral("0");
 }

@@ -4,13 +4,16 @@
 
 #include "common/core/paths.h"
 #include "platform/core/xmldoc.h"
+#include "platform/core/xmlstream.h"
 
 namespace BLStore {
 
 void MakeStoreFolder() { MakeFolders(QStringLiteral("Yovra"), QStringLiteral("DB")); }
 
-bool LoadForReading(XmlDoc& doc, const QString& path, const QString& recordName) {
-  switch (doc.loadStore(path, QStringLiteral("root"), recordName)) {
+bool ScanForReading(const QString& path, const QString& recordName,
+                    const std::function<bool(const XmlNode&)>& visit) {
+  QString error;
+  switch (ScanStore(path, QStringLiteral("root"), recordName, visit, error)) {
     case XmlDoc::Load::Ok:
       return true;
     case XmlDoc::Load::Missing:
@@ -18,7 +21,7 @@ bool LoadForReading(XmlDoc& doc, const QString& path, const QString& recordName)
     case XmlDoc::Load::Damaged:
       break;
   }
-  throw std::runtime_error(doc.errorString().toStdString());
+  throw std::runtime_error(error.toStdString());
 }
 
 XmlNode ChildAt(const XmlNode& record, std::initializer_list<int> positions) {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/core/storelock.h"
 #include "platform/core/xmldoc.h"
+#include "platform/core/xmlstream.h"
 #include "sickleave/store/core/blstorefile.h"
 
 namespace PersonStore {
@@ -35,29 +35,52 @@ QString FieldName(Field f) { return QString::fromLatin1(kNames[f]); }
 QString Save(const QString& path, const Person& person) {
   try {
     BLStore::MakeStoreFolder();
-    StoreChange change(path, QStringLiteral("root"), kRecord);
-    if (change.open(true) != StoreChange::Open::Ok) return QStringLiteral("1") + change.errorString();
-    XmlNode root = change.doc().root();
-    XmlNode same, withoutKind;
-    for (const XmlNode& rec : root.children()) {
-      if (rec.child(EGN).text() != person[EGN]) continue;
-      const QString kind = rec.child(FlagEGN).text();
-      if (kind == person[FlagEGN]) {
-        same = rec;
-        break;
-      }
-      if (kind.isEmpty() && withoutKind.isNull()) withoutKind = rec;
-    }
-    XmlNode rec = same.isNull() ? withoutKind : same;
-    if (rec.isNull()) {
-      rec = root.appendElement(kRecord);
-      for (int f = 0; f < FieldCount; ++f) rec.appendElement(FieldName(Field(f)), person[f]);
-    } else {
+    // The person's own record (same identifier and kind) is updated; failing
+    // that, the first with the identifier and no kind; failing that, one is
+    // appended.
+    const auto update = [&](XmlNode rec) {
       RequireWhole(rec);
       const QList<XmlNode> leaves = rec.children();
       for (int f = FlagEGN; f < FieldCount; ++f) XmlNode(leaves[f]).setText(person[f]);
+    };
+    int index = -1, withoutKind = -1;
+    bool done = false;
+    StoreRewrite rewrite(path, QStringLiteral("root"), kRecord);
+    StoreRewrite::Result result = rewrite.run(
+        true,
+        [&](XmlNode rec) {
+          ++index;
+          if (done || rec.child(EGN).text() != person[EGN]) return false;
+          const QString kind = rec.child(FlagEGN).text();
+          if (kind == person[FlagEGN]) {
+            update(rec);
+            done = true;
+            return true;
+          }
+          if (kind.isEmpty() && withoutKind < 0) withoutKind = index;
+          return false;
+        },
+        [&](XmlNode root) {
+          if (done) return true;
+          // Only the end of the store tells that the person has no record of
+          // its own: the one without a kind is then updated in a second pass.
+          if (withoutKind >= 0) return false;
+          XmlNode rec = root.appendElement(kRecord);
+          for (int f = 0; f < FieldCount; ++f) rec.appendElement(FieldName(Field(f)), person[f]);
+          return true;
+        });
+    if (result == StoreRewrite::Result::Unchanged && withoutKind >= 0) {
+      index = -1;
+      result = rewrite.run(
+          true,
+          [&](XmlNode rec) {
+            if (++index != withoutKind) return false;
+            update(rec);
+            return true;
+          },
+          [](XmlNode) { return true; });
     }
-    if (!change.save()) return QStringLiteral("1") + change.errorString();
+    if (result == StoreRewrite::Result::Failed) return QStringLiteral("1") + rewrite.errorString();
     return QStringLiteral("0");
   } catch (const std::exception& e) {
     return failure(e);
@@ -67,20 +90,19 @@ QString Save(const QString& path, const Person& person) {
 QString Find(const QString& path, const QString& key, Person& person, bool& found) {
   found = false;
   try {
-    XmlDoc doc;
-    if (!BLStore::LoadForReading(doc, path, kRecord)) return QStringLiteral("0");
-    if (key.isEmpty()) return QStringLiteral("0");
     const QString egn = key.left(key.size() - 1), kind = key.right(1);
-    for (const XmlNode& rec : doc.root().children()) {
-      if (rec.child(EGN).text() != egn || rec.child(FlagEGN).text() != kind) continue;
+    BLStore::ScanForReading(path, kRecord, [&](const XmlNode& rec) {
+      if (key.isEmpty()) return false;
+      if (rec.child(EGN).text() != egn || rec.child(FlagEGN).text() != kind) return true;
       RequireWhole(rec);
       const QList<XmlNode> leaves = rec.children();
       for (int f = 0; f < FieldCount; ++f) person[f] = leaves[f].text();
       found = true;
-      break;
-    }
+      return false;
+    });
     return QStringLiteral("0");
   } catch (const std::exception& e) {
+    found = false;
     return failure(e);
   }
 }

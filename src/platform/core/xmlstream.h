@@ -1,0 +1,52 @@
+#pragma once
+// A store read and written as a stream: one pass over the file with a small
+// tree for the record at hand only, so that time follows the size of the file
+// and memory the size of one record. Every store look-up, mark and writer goes
+// through these two, and they hold the files to the rules of XmlDoc::loadStore
+// and XmlDoc::save: the same refusals with the same texts, a store that is not
+// recognised or damaged is never written, every record kept.
+#include <QString>
+#include <functional>
+
+#include "platform/core/xmldoc.h"
+
+// Reads the records of a store (document element rootName, element children
+// recordName) in order. visit gets each record as a tree of its own that lives
+// while visit runs; it returns false when it needs no more records. The rest of
+// the file is read through all the same, so that a store damaged further on is
+// reported as damaged: on Damaged (error set, naming the path, as loadStore
+// says it) whatever visit gathered is to be thrown away. Missing: no file,
+// nothing visited.
+XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QString& recordName,
+                       const std::function<bool(const XmlNode& record)>& visit, QString& error);
+
+// One read-modify-write of a store under its lock, as a stream: the new file
+// is written into a temporary file beside the store while the old one is read,
+// each record its edit did not change copied as it was (byte for byte when the
+// store is in windows-1251), the changed ones and the appended ones written as
+// XmlDoc::save writes them; then the file is flushed to the disk and renamed
+// over the store, and the folder flushed. Comments and texts between the
+// records stay. A failure anywhere leaves the old file whole.
+class StoreRewrite {
+ public:
+  enum class Result { Written, Unchanged, Missing, Failed };
+
+  StoreRewrite(const QString& path, const QString& rootName, const QString& recordName);
+
+  // edit gets each record in order (a tree of its own while it runs) and says
+  // whether it changed it. finish comes after the last record with the
+  // document element of a scratch document: the records it appends there go
+  // at the end of the store. It says whether the change is to be written at
+  // all. Written: the store was replaced. Unchanged: no record changed or
+  // appended, or finish said no; the file is as it was. Missing: no file and
+  // createWhenMissing is false (nothing called). Failed: errorString() says
+  // why (the lock, a store not recognised or damaged, a write that failed).
+  // edit and finish may throw; the store then stays as it was.
+  Result run(bool createWhenMissing, const std::function<bool(XmlNode record)>& edit,
+             const std::function<bool(XmlNode appendTo)>& finish);
+  QString errorString() const { return error_; }
+
+ private:
+  QString path_, rootName_, recordName_;
+  QString error_;
+};

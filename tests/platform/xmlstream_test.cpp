@@ -1,0 +1,214 @@
+// The streaming store pass against the tree document: the same files refused
+// with the same texts, and the same bytes written.
+#include "platform/core/xmlstream.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <ostream>
+
+#include "platform/core/cp1251.h"
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+const QByteArray kDecl = R"(<?xml version="1.0" encoding="windows-1251"?>)";
+
+QByteArray cp(const char* utf8) { return cp1251::encode(QString::fromUtf8(utf8)); }
+
+struct Fixture {
+  const char* name;
+  QByteArray bytes;
+};
+
+// Stores as people and programs leave them; each is first written by the tree writer.
+std::vector<Fixture> fixtures() {
+  return {
+      {"windows-1251",
+       kDecl + "\n<root><R><N>1</N><T>" + cp("Иван &amp; &lt;Петров&gt; ѝ") + "</T></R><R><N>2</N><T/><G><A>" + cp("Ш") +
+           "</A><B/></G></R><R><N>3</N><T>x</T></R></root>\n"},
+      {"UTF-8 input",
+       QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><R><N>1</N><T>Георги ѝ €</T></R>"
+                  "<R><N>2</N><T>Ана</T></R><R><N>3</N></R></root>\n")},
+      {"comments between records",
+       kDecl + "\n<!-- before -->\n<root><!-- first --><R><N>1</N><T>a</T></R>text between<R><N>2</N>" +
+           "<!-- inside --><T>b</T></R><!-- " + cp("последен") + " --><R><N>3</N></R></root>\n<!-- after -->\n"},
+      {"character references",
+       kDecl + "\n<root><R><N>1</N><T>&#1040;&#1117;&#x20AC;&#13;&#9;&#60;</T></R><R><N>2</N><T>&#8470; &amp;amp;</T>"
+               "</R><R><N>3</N><T>&#128512;</T></R></root>\n"},
+      {"indented", kDecl + "\n<root>\n  <R>\n    <N>1</N>\n    <T> </T>\n  </R>\n  <R>\n    <N>2</N>\n  </R>\n"
+                           "  <R>\n    <N>3</N>\n  </R>\n</root>\n"},
+      {"no records", kDecl + "\n<root/>\n"},
+  };
+}
+
+class XmlStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    XmlSaveSeam::failNextSaveAfter(-1);
+  }
+  QString path(const QString& name) const { return dir_.filePath(name); }
+
+  // The store as the tree writer leaves it after a change, and as the
+  // streaming writer does: change renames record 2's T, append adds a record.
+  QByteArray byTree(const QByteArray& input, bool change, bool append) {
+    writeAll(path("t.xml"), input);
+    XmlDoc doc;
+    EXPECT_EQ(doc.loadStore(path("t.xml"), "root", "R"), XmlDoc::Load::Ok) << doc.errorString().toStdString();
+    for (XmlNode r : doc.root().children())
+      if (change && r.child(0).text() == "2") r.appendElement("T", QStringLiteral("нов & <текст> ѝ"));
+    if (append) {
+      XmlNode added = doc.root().appendElement("R");
+      added.appendElement("N", "4");
+      added.appendElement("T", QStringLiteral("добавен ѝ"));
+    }
+    EXPECT_TRUE(doc.save(path("t.xml"))) << doc.errorString().toStdString();
+    return readAll(path("t.xml"));
+  }
+  QByteArray byStream(const QByteArray& input, bool change, bool append) {
+    writeAll(path("s.xml"), input);
+    StoreRewrite rewrite(path("s.xml"), "root", "R");
+    const auto result = rewrite.run(
+        false,
+        [&](XmlNode r) {
+          if (!change || r.child(0).text() != "2") return false;
+          r.appendElement("T", QStringLiteral("нов & <текст> ѝ"));
+          return true;
+        },
+        [&](XmlNode root) {
+          if (append) {
+            XmlNode added = root.appendElement("R");
+            added.appendElement("N", "4");
+            added.appendElement("T", QStringLiteral("добавен ѝ"));
+          }
+          return true;
+        });
+    EXPECT_NE(result, StoreRewrite::Result::Failed) << rewrite.errorString().toStdString();
+    return readAll(path("s.xml"));
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(XmlStreamTest, RewritesTheTreeWritersStoresWithItsBytes) {
+  for (const Fixture& f : fixtures()) {
+    const QByteArray stored = byTree(f.bytes, false, false);
+    for (const bool change : {false, true})
+      for (const bool append : {false, true}) {
+        const QByteArray expected = (change || append) ? byTree(stored, change, append) : stored;
+        EXPECT_EQ(byStream(stored, change, append), expected)
+            << f.name << (change ? ", changed" : "") << (append ? ", appended" : "");
+      }
+  }
+}
+
+TEST_F(XmlStreamTest, ReencodedOrCommentedStoresComeOutAsTheTreeWritesThem) {
+  // Where the records must be written anew (another code page) or only what
+  // lies between them differs, the streaming writer gives the tree's bytes
+  // from the file as it was found.
+  for (const Fixture& f : fixtures()) {
+    const std::string name = f.name;
+    if (name != "UTF-8 input" && name != "comments between records" && name != "no records") continue;
+    EXPECT_EQ(byStream(f.bytes, true, true), byTree(f.bytes, true, true)) << f.name;
+  }
+}
+
+TEST_F(XmlStreamTest, ScanRefusesWhatLoadStoreRefusesWithTheSameText) {
+  const QByteArray many = kDecl + "<root><R a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'/></root>";
+  QByteArray deep = kDecl + "<root><R>";
+  for (int i = 0; i < 70; ++i) deep += "<a>";
+  const std::vector<QByteArray> files = {
+      "",
+      "   \n\t",
+      kDecl + "<root><R><N>1</N></R>",                        // cut short
+      kDecl + "<root><R><N>1</N></R></root><root/>",          // two documents
+      kDecl + "<root><R><N>1</N></R><X/></root>",             // another record name
+      kDecl + "<other><R/></other>",                          // another root
+      kDecl + "<!DOCTYPE root [<!ENTITY a 'b'>]><root/>",      // a document type
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-5\"?><root/>",  // another code page
+      QByteArray("<\0r\0o\0o\0t\0/\0>\0", 14),                 // UTF-16
+      many,
+      deep,
+      kDecl + "<root><R><N>1</N></R></root>",
+      kDecl + "<root xmlns='urn:x'><R/></root>",
+  };
+  for (const QByteArray& bytes : files) {
+    writeAll(path("s.xml"), bytes);
+    XmlDoc doc;
+    const XmlDoc::Load expected = doc.loadStore(path("s.xml"), "root", "R");
+    QString error;
+    int visited = 0;
+    const XmlDoc::Load got = ScanStore(path("s.xml"), "root", "R", [&](const XmlNode&) { return ++visited > 0; }, error);
+    EXPECT_EQ(got, expected) << bytes.left(80).toStdString();
+    // The refusals say the same; where the parser itself stops, the stream's
+    // parser may word the damage otherwise.
+    const auto same = [&](const QString& text) {
+      const QString damaged = QStringLiteral("повреден е (ред");
+      if (!doc.errorString().contains(damaged)) return text == doc.errorString();
+      return text.section(damaged, 0, 0) == doc.errorString().section(damaged, 0, 0) && text.contains(damaged);
+    };
+    EXPECT_TRUE(same(error)) << error.toStdString() << "\n" << doc.errorString().toStdString();
+    // A writer never replaces a file that is no store.
+    StoreRewrite rewrite(path("s.xml"), "root", "R");
+    const auto result = rewrite.run(false, [](XmlNode) { return true; }, [](XmlNode root) {
+      root.appendElement("R");
+      return true;
+    });
+    if (expected == XmlDoc::Load::Damaged) {
+      EXPECT_EQ(result, StoreRewrite::Result::Failed) << bytes.left(80).toStdString();
+      EXPECT_TRUE(same(rewrite.errorString())) << rewrite.errorString().toStdString();
+      EXPECT_EQ(readAll(path("s.xml")), bytes);
+    }
+  }
+  QString error;
+  EXPECT_EQ(ScanStore(path("missing.xml"), "root", "R", [](const XmlNode&) { return true; }, error),
+            XmlDoc::Load::Missing);
+}
+
+TEST_F(XmlStreamTest, AFailedOrUnneededWriteLeavesTheStoreAsItWas) {
+  const QByteArray stored = byTree(fixtures()[0].bytes, false, false);
+  writeAll(path("s.xml"), stored);
+  StoreRewrite rewrite(path("s.xml"), "root", "R");
+  // Nothing changed: nothing written.
+  EXPECT_EQ(rewrite.run(false, [](XmlNode) { return false; }, [](XmlNode) { return true; }),
+            StoreRewrite::Result::Unchanged);
+  // Changed, but finish says no.
+  EXPECT_EQ(rewrite.run(false, [](XmlNode r) { r.child(0).setText("9"); return true; },
+                        [](XmlNode) { return false; }),
+            StoreRewrite::Result::Unchanged);
+  // An edit that throws.
+  EXPECT_THROW(rewrite.run(false, [](XmlNode) -> bool { throw std::runtime_error("no"); }, [](XmlNode) { return true; }),
+               std::runtime_error);
+  // A write cut short.
+  XmlSaveSeam::failNextSaveAfter(10);
+  EXPECT_EQ(rewrite.run(false, [](XmlNode r) { r.child(0).setText("9"); return true; },
+                        [](XmlNode) { return true; }),
+            StoreRewrite::Result::Failed);
+  EXPECT_EQ(readAll(path("s.xml")), stored);
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*s.xml*"}, QDir::Files | QDir::Hidden), QStringList{"s.xml"});
+  // A missing store is made only when asked for.
+  StoreRewrite fresh(path("new.xml"), "root", "R");
+  EXPECT_EQ(fresh.run(false, [](XmlNode) { return false; }, [](XmlNode) { return true; }),
+            StoreRewrite::Result::Missing);
+  EXPECT_EQ(fresh.run(true, [](XmlNode) { return false; }, [](XmlNode root) {
+    root.appendElement("R").appendElement("N", "1");
+    return true;
+  }),
+            StoreRewrite::Result::Written);
+  EXPECT_EQ(readAll(path("new.xml")), kDecl + "\n<root><R><N>1</N></R></root>\n");
+}
+
+}  // namespace
