@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include "platform/core/xmldoc.h"
 
@@ -42,30 +41,27 @@ bool Keep(const QString& storePath, int number, QString& error) {
   return false;
 }
 
-Applied Apply(XmlDoc& store, const QString& storePath, int exportedPos) {
-  Applied applied;
+Kept Find(const QString& storePath) {
+  Kept kept;
   const QFileInfo info(storePath);
   QDir folder = info.absoluteDir();
   const QString prefix = prefixOf(info);
-  QHash<int, QString> wanted;
   for (const QString& name : folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
     bool ok = false;
     const int number = name.mid(prefix.size()).toInt(&ok);
     if (!ok) continue;
-    wanted.insert(number, folder.filePath(name));
-    applied.files.append(folder.filePath(name));
+    kept.numbers.insert(number);
+    kept.files.append(folder.filePath(name));
   }
-  if (wanted.isEmpty() || store.isEmpty()) return applied;
-  for (XmlNode record : store.root().children()) {
-    const auto it = wanted.find(numberOf(record));
-    if (it == wanted.end()) continue;
-    wanted.erase(it);  // the first record with the number, as the mark itself takes
-    XmlNode exported = record.child(exportedPos);
-    if (exported.isNull() || exported.text().trimmed().toDouble() != 0) continue;
-    exported.setText(QStringLiteral("2"));
-    applied.changed = true;
-  }
-  return applied;
+  return kept;
+}
+
+bool Apply(XmlNode record, QSet<int>& left, int exportedPos) {
+  if (left.isEmpty() || !left.remove(numberOf(record))) return false;
+  XmlNode exported = record.child(exportedPos);
+  if (exported.isNull() || exported.text().trimmed().toDouble() != 0) return false;
+  exported.setText(QStringLiteral("2"));
+  return true;
 }
 
 void Discard(const QStringList& files) {

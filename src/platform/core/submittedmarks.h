@@ -3,12 +3,13 @@
 // not be saved in its store at the time (the store kept by another copy, a
 // disk that refused the save): kept beside the store as a small file of its
 // own, one per record, and set on the record by the next export or start
-// under the store's lock, before anything reads the store for an export. So a
+// under the store's lock, as the export's pass over the store meets the record. So a
 // record the portal has never goes into an export file.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
-class XmlDoc;
+#include "platform/core/xmldoc.h"
 
 namespace SubmittedMarks {
 
@@ -16,15 +17,20 @@ namespace SubmittedMarks {
 // false with error (in Bulgarian) when even that cannot be written.
 bool Keep(const QString& storePath, int number, QString& error);
 
-struct Applied {
-  QStringList files;     // the kept marks taken in: to discard once the store is saved
-  bool changed = false;  // whether a record got its mark (the store must be saved)
+// The marks kept beside a store.
+struct Kept {
+  QStringList files;  // to discard once the store holding the marks is saved
+  QSet<int> numbers;  // the records' Numbers
 };
 
-// With the store's lock held and the store loaded: the record of each kept
-// mark (the first with that Number) gets "2" at exportedPos unless it was
-// exported already. A mark whose record is not in the store is taken in too.
-Applied Apply(XmlDoc& store, const QString& storePath, int exportedPos);
+// With the store's lock held: the marks kept for the store at storePath.
+Kept Find(const QString& storePath);
+
+// In a pass over the store in its order, with left a copy of the kept
+// numbers taken for that pass: the record of a kept mark (the first with that
+// Number) gets "2" at exportedPos unless it was exported already. Whether
+// the record changed.
+bool Apply(XmlNode record, QSet<int>& left, int exportedPos);
 
 // Removes the files of marks taken in, after the store holding them was saved.
 void Discard(const QStringList& files);

@@ -638,6 +638,12 @@ StoreRewrite::Result StoreRewrite::run(bool createWhenMissing, const std::functi
     error_ = lock.errorString();
     return Result::Failed;
   }
+  return runHoldingLock(createWhenMissing, edit, finish);
+}
+
+StoreRewrite::Result StoreRewrite::runHoldingLock(bool createWhenMissing, const std::function<bool(XmlNode)>& edit,
+                                                  const std::function<bool(XmlNode)>& finish) {
+  error_.clear();
   // Another copy may have removed it between the test and the lock.
   const bool exists = QFileInfo::exists(path_);
   if (!exists && !createWhenMissing) return Result::Missing;

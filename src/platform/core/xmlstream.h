@@ -44,6 +44,10 @@ class StoreRewrite {
   // edit and finish may throw; the store then stays as it was.
   Result run(bool createWhenMissing, const std::function<bool(XmlNode record)>& edit,
              const std::function<bool(XmlNode appendTo)>& finish);
+  // run for a caller that holds the store's lock already (StoreLock) and
+  // keeps it over more than the rewrite; the lock is not taken again.
+  Result runHoldingLock(bool createWhenMissing, const std::function<bool(XmlNode record)>& edit,
+                        const std::function<bool(XmlNode appendTo)>& finish);
   QString errorString() const { return error_; }
 
  private:

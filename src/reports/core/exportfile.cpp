@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include "common/core/paths.h"
 #include "platform/core/storelock.h"
 #include "platform/core/submittedmarks.h"
+#include "platform/core/xmlstream.h"
 #include "reports/core/blinfo.h"
 #include "reports/core/blrecord.h"
 
@@ -99,24 +102,31 @@ bool MarkedOn(const XmlNode& record, const Plan& plan, const QDate& date) {
          LeadingNumber(group.child(1).text()) == date.month() && LeadingNumber(group.child(2).text()) == date.year();
 }
 
+enum class Marks { All, NotAll, Unknown };
+
 // Whether every row of a complete export file stands in the store as a record
 // marked exported on the file's date, in the store's order: then the marks of
-// the export that wrote it were saved.
-bool AllMarked(const XmlDoc& file, const XmlDoc& store, const Plan& plan) {
+// the export that wrote it were saved. Unknown: the store cannot be read.
+Marks AllMarked(const XmlDoc& file, const Plan& plan) {
   const QList<XmlNode> rows = file.isEmpty() ? QList<XmlNode>() : file.root().children();
-  if (rows.isEmpty() || store.isEmpty()) return false;
+  if (rows.isEmpty()) return Marks::NotAll;
   const QDate date = ExportDateOf(rows.first());
-  if (!date.isValid()) return false;
-  XmlDoc copies;
-  copies.create();
+  if (!date.isValid()) return Marks::NotAll;
   qsizetype k = 0;
-  for (const XmlNode& record : store.root().children()) {
-    if (k == rows.size()) break;
-    if (!MarkedOn(record, plan, date)) continue;
-    AppendCopy(copies.root(), record, int(k + 1), date);
-    if (copies.root().child(copies.root().childCount() - 1).xml() == rows[k].xml()) ++k;
-  }
-  return k == rows.size();
+  QString error;
+  const XmlDoc::Load load = ScanStore(
+      plan.storePath, QStringLiteral("root"), QStringLiteral("RowNumber"),
+      [&](const XmlNode& record) {
+        if (!MarkedOn(record, plan, date)) return true;
+        XmlDoc copy;
+        copy.create();
+        AppendCopy(copy.root(), record, int(k + 1), date);
+        if (copy.root().child(0).xml() == rows[k].xml()) ++k;
+        return k < rows.size();
+      },
+      error);
+  if (load == XmlDoc::Load::Damaged) return Marks::Unknown;
+  return k == rows.size() ? Marks::All : Marks::NotAll;
 }
 
 // Where a store's export files lie (folders under Yovra) and how their names begin.
@@ -134,8 +144,9 @@ ExportFiles FilesOf(const Plan& plan) {
 // files, settled with the store's lock held and the store as it stands: a
 // part file is removed; a complete file whose records are all marked is put
 // in its place; one whose records are not marked is removed, since its marks
-// were never saved and its records wait for the next export.
-void SettleKilledExports(const Plan& plan, const XmlDoc& store) {
+// were never saved and its records wait for the next export. While the store
+// cannot be read a complete file stays as it is.
+void SettleKilledExports(const Plan& plan) {
   const ExportFiles files = FilesOf(plan);
   for (const QString& sub : files.folders) {
     QDir folder(AppPath() + QStringLiteral("/Yovra/") + sub);
@@ -152,24 +163,32 @@ void SettleKilledExports(const Plan& plan, const XmlDoc& store) {
       const QString path = folder.filePath(name);
       if (pending) {
         XmlDoc file;
-        if (file.load(path) == XmlDoc::Load::Ok && AllMarked(file, store, plan) &&
-            MoveIntoPlace(path, folder.filePath(target)))
-          continue;
+        const Marks marks = file.load(path) == XmlDoc::Load::Ok ? AllMarked(file, plan) : Marks::NotAll;
+        if (marks == Marks::Unknown) continue;
+        if (marks == Marks::All && MoveIntoPlace(path, folder.filePath(target))) continue;
         // Marked but its name taken meanwhile: kept, and tried again next time.
-        if (Occupied(folder.filePath(target)) && file.load(path) == XmlDoc::Load::Ok && AllMarked(file, store, plan))
-          continue;
+        if (marks == Marks::All && Occupied(folder.filePath(target))) continue;
       }
       folder.remove(name);
     }
   }
 }
 
-// Before a store is read for an export: what killed exports left is settled,
-// and records the portal confirmed whose mark could not be saved then get it
-// (in the loaded store, saved with it), so they are never exported.
-SubmittedMarks::Applied SettleLoaded(const Plan& plan, XmlDoc& store) {
-  SettleKilledExports(plan, store);
-  return SubmittedMarks::Apply(store, plan.storePath, plan.exportedPos);
+// Saves the marks of one pass over the store, with the store's lock held:
+// the kept submitted marks and mark for each record that needs one.
+StoreRewrite::Result SaveMarks(const Plan& plan, const SubmittedMarks::Kept& kept,
+                               const std::function<bool(XmlNode record)>& mark, QString& error) {
+  QSet<int> left = kept.numbers;
+  StoreRewrite rewrite(plan.storePath, QStringLiteral("root"), QStringLiteral("RowNumber"));
+  const StoreRewrite::Result result = rewrite.runHoldingLock(
+      false,
+      [&](XmlNode record) {
+        const bool submitted = SubmittedMarks::Apply(record, left, plan.exportedPos);
+        return mark(record) || submitted;
+      },
+      [](XmlNode) { return true; });
+  error = rewrite.errorString();
+  return result;
 }
 
 ExportResult Failure(const QString& error) {
@@ -221,11 +240,12 @@ void Settle(const Plan& plan) {
   if (!QFileInfo(QFileInfo(plan.storePath).absolutePath()).isDir()) return;
   StoreLock lock(plan.storePath);
   if (!lock.acquire()) return;  // another copy works on the store: its next export settles
-  XmlDoc store;
-  if (store.loadStore(plan.storePath, QStringLiteral("root"), QStringLiteral("RowNumber")) == XmlDoc::Load::Damaged)
-    return;
-  const SubmittedMarks::Applied submitted = SettleLoaded(plan, store);
-  if (!submitted.changed || store.save(plan.storePath)) SubmittedMarks::Discard(submitted.files);
+  SettleKilledExports(plan);
+  const SubmittedMarks::Kept kept = SubmittedMarks::Find(plan.storePath);
+  if (kept.files.isEmpty()) return;
+  QString error;
+  if (SaveMarks(plan, kept, [](XmlNode) { return false; }, error) != StoreRewrite::Result::Failed)
+    SubmittedMarks::Discard(kept.files);
 }
 
 ExportResult Run(const Plan& plan, const QDateTime& now) {
@@ -244,31 +264,47 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
   if (!lock.acquire()) return Failure(lock.errorString());
   Reached(Step::Locked);
 
-  XmlDoc store;
-  // A store that cannot be read is reported, never taken for an empty one.
-  if (store.loadStore(plan.storePath, QStringLiteral("root"), QStringLiteral("RowNumber")) == XmlDoc::Load::Damaged)
-    return Failure(store.errorString());
-  const SubmittedMarks::Applied submitted = SettleLoaded(plan, store);
+  SettleKilledExports(plan);
+  // Records the portal confirmed whose mark could not be saved then get it
+  // as the pass meets them (and it is saved with the export's marks), so
+  // they are never exported.
+  const SubmittedMarks::Kept kept = SubmittedMarks::Find(plan.storePath);
+  QSet<int> left = kept.numbers;
+  bool submittedChanged = false;
 
+  // One pass over the store picks the records; the file is built as it goes.
   XmlDoc out;
+  std::vector<int> chosen;  // the positions of the picked records in the store
   try {
-    int count = 0;
-    for (XmlNode record : store.root().children()) {
-      if (!plan.select(record)) continue;
-      if (record.childCount() <= plan.dateExportPos || record.child(plan.dateExportPos).childCount() < 3)
-        throw Incomplete(record);
-      if (++count > kMaxCount) throw std::runtime_error("Повече от 32767 записа за един файл.");
-      if (count == 1) out.create();
-      AppendCopy(out.root(), record, count, today);
-      Mark(record, plan.exportedPos, plan.dateExportPos, today);
-    }
+    int count = 0, position = 0;
+    QString error;
+    const XmlDoc::Load load = ScanStore(
+        plan.storePath, QStringLiteral("root"), QStringLiteral("RowNumber"),
+        [&](const XmlNode& record) {
+          const int at = position++;
+          if (SubmittedMarks::Apply(record, left, plan.exportedPos)) submittedChanged = true;
+          if (!plan.select(record)) return true;
+          if (record.childCount() <= plan.dateExportPos || record.child(plan.dateExportPos).childCount() < 3)
+            throw Incomplete(record);
+          if (++count > kMaxCount) throw std::runtime_error("Повече от 32767 записа за един файл.");
+          if (count == 1) out.create();
+          AppendCopy(out.root(), record, count, today);
+          chosen.push_back(at);
+          return true;
+        },
+        error);
+    // A store that cannot be read is reported, never taken for an empty one.
+    if (load == XmlDoc::Load::Damaged) return Failure(error);
     result.count = count;
   } catch (const std::exception& e) {
     return Failure(QString::fromStdString(e.what()));
   }
+  QString saveError;
   if (result.count == 0) {
     // Nothing to export: no file, the store as it was but for the submitted marks.
-    if (!submitted.changed || store.save(plan.storePath)) SubmittedMarks::Discard(submitted.files);
+    if (!submittedChanged ||
+        SaveMarks(plan, kept, [](XmlNode) { return false; }, saveError) != StoreRewrite::Result::Failed)
+      SubmittedMarks::Discard(kept.files);
     return result;
   }
   if (Occupied(path))
@@ -287,13 +323,25 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
     return Failure(QStringLiteral("Файлът „%1“ не може да бъде създаден.").arg(QDir::toNativeSeparators(path)));
   }
   Reached(Step::Pending);
-  if (!store.save(plan.storePath)) {
+  // The marks in one pass over the store, which nothing changed meanwhile:
+  // the picked records are where the reading pass found them.
+  std::size_t next = 0;
+  const StoreRewrite::Result saved = SaveMarks(
+      plan, kept,
+      [&, position = 0](XmlNode record) mutable {
+        if (next == chosen.size() || chosen[next] != position++) return false;
+        ++next;
+        Mark(record, plan.exportedPos, plan.dateExportPos, today);
+        return true;
+      },
+      saveError);
+  if (saved != StoreRewrite::Result::Written || next != chosen.size()) {
     // Without its marks the file would be filed again by the next export.
     QFile::remove(pending);
-    return Failure(store.errorString());
+    return Failure(saveError.isEmpty() ? QStringLiteral("Хранилището не може да бъде записано.") : saveError);
   }
   Reached(Step::MarksSaved);
-  SubmittedMarks::Discard(submitted.files);
+  SubmittedMarks::Discard(kept.files);
   if (!MoveIntoPlace(pending, path))
     return Failure(QStringLiteral("Файлът „%1“ не може да бъде създаден; записите в него са отбелязани като "
                                   "експортирани и той ще бъде поставен на мястото си при следващия експорт.")
