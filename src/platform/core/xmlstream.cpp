@@ -260,6 +260,19 @@ class Sink {
     error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, why);
     return false;
   }
+  // A file created here or not at all, written in place (no rename).
+  bool openNew(const QString& path) {
+    target_ = path;
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      error_ = QFileInfo(path).isSymLink() || QFileInfo::exists(path)
+                   ? QStringLiteral("Файлът „%1“ вече съществува.").arg(shown_)
+                   : QStringLiteral("Файлът „%1“ не може да бъде създаден: %2").arg(shown_, file_.errorString());
+      return false;
+    }
+    temporary_ = path;  // removed unless finished
+    return true;
+  }
   QString target() const { return target_; }
   void put(QByteArrayView bytes) {
     buffer_.append(bytes.data(), bytes.size());
@@ -292,8 +305,9 @@ class Sink {
     }
     return !needsReadBack(node) || readsBack(node, bytes);
   }
-  // Flushes, syncs and renames over the store; false with error set.
-  bool commit() {
+  // Flushes, syncs and renames over the store (inPlace: a file of openNew,
+  // only flushed and synced); false with error set.
+  bool commit(bool inPlace = false) {
     flush();
     if (!error_.isEmpty()) {
       discard();
@@ -308,6 +322,22 @@ class Sink {
       return false;
     }
     bool written = file_.flush();
+    if (inPlace) {
+#ifdef Q_OS_UNIX
+      written = written && syncToDisk(file_.handle());
+#endif
+      if (written) {
+        file_.close();
+        written = file_.error() == QFileDevice::NoError;
+      }
+      if (!written) {
+        error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, file_.errorString());
+        discard();
+        return false;
+      }
+      temporary_.clear();
+      return true;
+    }
 #ifdef Q_OS_UNIX
     // On the disk before the rename: otherwise a power cut can leave the new
     // name on a file whose bytes never arrived.
@@ -701,3 +731,36 @@ StoreRewrite::Result StoreRewrite::runHoldingLock(bool createWhenMissing, const 
   RemoveStaleTemporaries(sink.target());
   return Result::Written;
 }
+
+struct NewFileStream::Out {
+  explicit Out(const QString& path) : sink(path) {}
+  Sink sink;
+};
+
+NewFileStream::NewFileStream(const QString& path) : path_(path) {}
+NewFileStream::~NewFileStream() = default;
+
+bool NewFileStream::open(const QString& rootName) {
+  initLibxml();
+  out_ = std::make_unique<Out>(path_);
+  root_ = rootName.toUtf8();
+  if (!out_->sink.openNew(path_)) return false;
+  out_->sink.put("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<" + root_ + ">");
+  return true;
+}
+
+bool NewFileStream::append(const XmlNode& element) {
+  return out_ && out_->sink.error().isEmpty() && out_->sink.putNode(element.raw());
+}
+
+bool NewFileStream::finish() {
+  if (!out_) return false;
+  out_->sink.put("</" + root_ + ">\n");
+  if (!out_->sink.commit(true)) return false;
+#ifdef Q_OS_UNIX
+  syncFolder(QFileInfo(path_).absolutePath());
+#endif
+  return true;
+}
+
+QString NewFileStream::errorString() const { return out_ ? out_->sink.error() : QString(); }

@@ -6,7 +6,9 @@
 // and XmlDoc::save: the same refusals with the same texts, a store that is not
 // recognised or damaged is never written, every record kept.
 #include <QString>
+#include <QByteArray>
 #include <functional>
+#include <memory>
 
 #include "platform/core/xmldoc.h"
 
@@ -53,4 +55,27 @@ class StoreRewrite {
  private:
   QString path_, rootName_, recordName_;
   QString error_;
+};
+
+// A new file written as a stream, as XmlDoc::saveNew writes it: created here
+// or not at all (never over or through what stands at the name), the document
+// element rootName with the elements appended one by one. finish flushes it
+// to the disk; until it has, the file goes with the object.
+class NewFileStream {
+ public:
+  explicit NewFileStream(const QString& path);
+  ~NewFileStream();
+  NewFileStream(const NewFileStream&) = delete;
+  NewFileStream& operator=(const NewFileStream&) = delete;
+
+  bool open(const QString& rootName);    // false with errorString()
+  bool append(const XmlNode& element);   // a copy of it; false with errorString()
+  bool finish();                         // false with errorString(); the file then goes
+  QString errorString() const;
+
+ private:
+  struct Out;
+  QString path_;
+  QByteArray root_;
+  std::unique_ptr<Out> out_;
 };

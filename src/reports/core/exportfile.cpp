@@ -272,12 +272,19 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
   QSet<int> left = kept.numbers;
   bool submittedChanged = false;
 
-  // One pass over the store picks the records; the file is built as it goes.
-  XmlDoc out;
+  // One pass over the store picks the records; the file is written as it
+  // goes, complete under a name of its own before the marks are saved, and
+  // it comes into place only after them: killed at any point, the export
+  // leaves either no file and no mark, or a complete file whose records are
+  // marked, which the next export or start puts in place.
+  const QString part = TempPath(folder, plan.fileName, kPart);
+  const QString pending = TempPath(folder, plan.fileName, kPending);
+  NewFileStream out(part);
   std::vector<int> chosen;  // the positions of the picked records in the store
   try {
     int count = 0, position = 0;
     QString error;
+    XmlDoc row;
     const XmlDoc::Load load = ScanStore(
         plan.storePath, QStringLiteral("root"), QStringLiteral("RowNumber"),
         [&](const XmlNode& record) {
@@ -287,8 +294,15 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
           if (record.childCount() <= plan.dateExportPos || record.child(plan.dateExportPos).childCount() < 3)
             throw Incomplete(record);
           if (++count > kMaxCount) throw std::runtime_error("Повече от 32767 записа за един файл.");
-          if (count == 1) out.create();
-          AppendCopy(out.root(), record, count, today);
+          if (count == 1) {
+            if (Occupied(path))
+              throw std::runtime_error(
+                  QStringLiteral("Файлът „%1“ вече съществува.").arg(QDir::toNativeSeparators(path)).toStdString());
+            if (!out.open(QStringLiteral("root"))) throw std::runtime_error(out.errorString().toStdString());
+          }
+          row.create();
+          AppendCopy(row.root(), record, count, today);
+          if (!out.append(row.root().child(0))) throw std::runtime_error(out.errorString().toStdString());
           chosen.push_back(at);
           return true;
         },
@@ -307,16 +321,7 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
       SubmittedMarks::Discard(kept.files);
     return result;
   }
-  if (Occupied(path))
-    return Failure(QStringLiteral("Файлът „%1“ вече съществува.").arg(QDir::toNativeSeparators(path)));
-
-  // The file is complete under a name of its own before the marks are saved,
-  // and comes into place only after them: killed at any point, the export
-  // leaves either no file and no mark, or a complete file whose records are
-  // marked, which the next export or start puts in place.
-  const QString part = TempPath(folder, plan.fileName, kPart);
-  const QString pending = TempPath(folder, plan.fileName, kPending);
-  if (!out.saveNew(part)) return Failure(out.errorString());
+  if (!out.finish()) return Failure(out.errorString());
   Reached(Step::PartWritten);
   if (!MoveIntoPlace(part, pending)) {
     QFile::remove(part);
