@@ -322,22 +322,6 @@ class Sink {
       return false;
     }
     bool written = file_.flush();
-    if (inPlace) {
-#ifdef Q_OS_UNIX
-      written = written && syncToDisk(file_.handle());
-#endif
-      if (written) {
-        file_.close();
-        written = file_.error() == QFileDevice::NoError;
-      }
-      if (!written) {
-        error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, file_.errorString());
-        discard();
-        return false;
-      }
-      temporary_.clear();
-      return true;
-    }
 #ifdef Q_OS_UNIX
     // On the disk before the rename: otherwise a power cut can leave the new
     // name on a file whose bytes never arrived.
@@ -348,7 +332,7 @@ class Sink {
       written = file_.error() == QFileDevice::NoError;
     }
     QString why = written ? QString() : file_.errorString();
-    if (!written || !replaceFile(temporary_, target_, why)) {
+    if (!written || (!inPlace && !replaceFile(temporary_, target_, why))) {
       error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, why);
       discard();
       return false;
