@@ -369,6 +369,21 @@ bool openTemporary(const QString& target, QFile& file, QString& name, QString& e
 }
 
 // Puts the complete temporary file in target's place in one step.
+bool finishFile(QFile& file, QString& error) {
+  bool ok = file.flush();
+#ifdef Q_OS_UNIX
+  // On the disk before any rename: otherwise a power cut can leave the new
+  // name on a file whose bytes never arrived.
+  ok = ok && syncToDisk(file.handle());
+#endif
+  if (ok) {
+    file.close();
+    ok = file.error() == QFileDevice::NoError;
+  }
+  if (!ok) error = file.errorString();
+  return ok;
+}
+
 bool replaceFile(const QString& temporary, const QString& target, QString& error) {
   std::error_code failed;
   std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(target).toStdString(),
@@ -713,18 +728,9 @@ bool XmlDoc::save(const QString& path) {
     error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: записът е прекъснат.").arg(shown);
     return false;
   }
-  bool written = file.write(bytes) == bytes.size() && file.flush();
-#ifdef Q_OS_UNIX
-  // On the disk before the rename: otherwise a power cut can leave the new
-  // name on a file whose bytes never arrived.
-  written = written && syncToDisk(file.handle());
-#endif
-  if (written) {
-    file.close();
-    written = file.error() == QFileDevice::NoError;
-  }
+  const bool written = file.write(bytes) == bytes.size();
   if (!written) fileError = file.errorString();
-  if (!written || !replaceFile(temporary, target, fileError)) {
+  if (!written || !finishFile(file, fileError) || !replaceFile(temporary, target, fileError)) {
     error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, fileError);
     discard();
     return false;
@@ -751,24 +757,21 @@ bool XmlDoc::saveNew(const QString& path) {
                  : QStringLiteral("Файлът „%1“ не може да бъде създаден: %2").arg(shown, file.errorString());
     return false;
   }
-  bool written;
-  if (failAfter >= 0) {
+  bool written = false;
+  QString why;
+  if (failAfter >= 0)
     file.write(bytes.constData(), qMin(failAfter, qint64(bytes.size())));
-    written = false;
-  } else {
-    written = file.write(bytes) == bytes.size() && file.flush();
-#ifdef Q_OS_UNIX
-    written = written && syncToDisk(file.handle());
-#endif
-  }
+  else if (file.write(bytes) != bytes.size())
+    why = file.errorString();
+  else
+    written = finishFile(file, why);
   if (!written) {
     error_ = failAfter >= 0 ? QStringLiteral("Файлът „%1“ не може да бъде записан: записът е прекъснат.").arg(shown)
-                            : QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, file.errorString());
+                            : QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, why);
     file.close();
     file.remove();  // this call's own file, never another
     return false;
   }
-  file.close();
 #ifdef Q_OS_UNIX
   syncFolder(QFileInfo(path).absolutePath());
 #endif

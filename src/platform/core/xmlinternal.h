@@ -147,5 +147,7 @@ void syncFolder(const QString& folder);
 QString finalTarget(const QString& path);
 bool openTemporary(const QString& target, QFile& file, QString& name, QString& error);
 bool replaceFile(const QString& temporary, const QString& target, QString& error);
+// Flushes what was written to the disk and closes the file; false with the reason.
+bool finishFile(QFile& file, QString& error);
 
 }  // namespace xmlinternal

@@ -321,17 +321,8 @@ class Sink {
       error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: записът е прекъснат.").arg(shown_);
       return false;
     }
-    bool written = file_.flush();
-#ifdef Q_OS_UNIX
-    // On the disk before the rename: otherwise a power cut can leave the new
-    // name on a file whose bytes never arrived.
-    written = written && syncToDisk(file_.handle());
-#endif
-    if (written) {
-      file_.close();
-      written = file_.error() == QFileDevice::NoError;
-    }
-    QString why = written ? QString() : file_.errorString();
+    QString why;
+    const bool written = finishFile(file_, why);
     if (!written || (!inPlace && !replaceFile(temporary_, target_, why))) {
       error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, why);
       discard();
