@@ -64,12 +64,12 @@ class XmlStreamTest : public ::testing::Test {
 
   // The store as the tree writer leaves it after a change, and as the
   // streaming writer does: change renames record 2's T, append adds a record.
-  QByteArray byTree(const QByteArray& input, bool change, bool append) {
+  QByteArray byTree(const QByteArray& input, bool change, bool append, const QString& key = "2") {
     writeAll(path("t.xml"), input);
     XmlDoc doc;
     EXPECT_EQ(doc.loadStore(path("t.xml"), "root", "R"), XmlDoc::Load::Ok) << doc.errorString().toStdString();
     for (XmlNode r : doc.root().children())
-      if (change && r.child(0).text() == "2") r.appendElement("T", QStringLiteral("нов & <текст> ѝ"));
+      if (change && r.child(0).text() == key) r.appendElement("T", QStringLiteral("нов & <текст> ѝ"));
     if (append) {
       XmlNode added = doc.root().appendElement("R");
       added.appendElement("N", "4");
@@ -78,13 +78,13 @@ class XmlStreamTest : public ::testing::Test {
     EXPECT_TRUE(doc.save(path("t.xml"))) << doc.errorString().toStdString();
     return readAll(path("t.xml"));
   }
-  QByteArray byStream(const QByteArray& input, bool change, bool append) {
+  QByteArray byStream(const QByteArray& input, bool change, bool append, const QString& key = "2") {
     writeAll(path("s.xml"), input);
     StoreRewrite rewrite(path("s.xml"), "root", "R");
     const auto result = rewrite.run(
         false,
         [&](XmlNode r) {
-          if (!change || r.child(0).text() != "2") return false;
+          if (!change || r.child(0).text() != key) return false;
           r.appendElement("T", QStringLiteral("нов & <текст> ѝ"));
           return true;
         },
@@ -153,13 +153,7 @@ TEST_F(XmlStreamTest, ScanRefusesWhatLoadStoreRefusesWithTheSameText) {
     int visited = 0;
     const XmlDoc::Load got = ScanStore(path("s.xml"), "root", "R", [&](const XmlNode&) { return ++visited > 0; }, error);
     EXPECT_EQ(got, expected) << bytes.left(80).toStdString();
-    // The refusals say the same; where the parser itself stops, the stream's
-    // parser may word the damage otherwise.
-    const auto same = [&](const QString& text) {
-      const QString damaged = QStringLiteral("повреден е (ред");
-      if (!doc.errorString().contains(damaged)) return text == doc.errorString();
-      return text.section(damaged, 0, 0) == doc.errorString().section(damaged, 0, 0) && text.contains(damaged);
-    };
+    const auto same = [&](const QString& text) { return text == doc.errorString(); };
     EXPECT_TRUE(same(error)) << error.toStdString() << "\n" << doc.errorString().toStdString();
     // A writer never replaces a file that is no store.
     StoreRewrite rewrite(path("s.xml"), "root", "R");
@@ -209,6 +203,96 @@ TEST_F(XmlStreamTest, AFailedOrUnneededWriteLeavesTheStoreAsItWas) {
   }),
             StoreRewrite::Result::Written);
   EXPECT_EQ(readAll(path("new.xml")), kDecl + "\n<root><R><N>1</N></R></root>\n");
+}
+
+// A store of over a megabyte, read in several pieces at once: records of
+// every shape, what may stand between them, texts and a comment longer than
+// a block of reading, and a stretch of indented lines so that line numbers
+// count.
+QByteArray largeStore() {
+  QByteArray b = kDecl + "\n<!-- " + cp("хранилище") + " -->\n<root>";
+  for (int n = 1; n <= 6000; ++n) {
+    const QByteArray id = QByteArray::number(n);
+    if (n >= 3000 && n < 3400) {
+      b += "\n  <R>\n    <N>" + id + "</N>\n    <T>" + cp("ред ") + id + "</T>\n  </R>";
+      continue;
+    }
+    b += "<R><N>" + id + "</N><T>" + cp("Иван Петров &amp; ") + id + "</T><G><A>" + cp("Ш") + "</A><B/></G>";
+    if (n == 1500) b += "<L>" + QByteArray(300 << 10, 'x') + "</L>";
+    if (n == 2500) b += "<C><![CDATA[" + QByteArray(200 << 10, '<') + "]]></C>";
+    b += "</R>";
+    if (n % 997 == 0) b += "<!-- " + id + " -->";
+    if (n == 4000) b += "<!-- " + QByteArray(200 << 10, '-').replace("--", "- ") + " -->";
+    if (n % 1999 == 0) b += cp("текст между записите");
+  }
+  return b + "</root>\n<!-- " + cp("край") + " -->\n";
+}
+
+TEST_F(XmlStreamTest, ALargeStoreReadInPiecesIsReadAndWrittenAsOneFile) {
+  const QByteArray stored = byTree(largeStore(), false, false);
+  ASSERT_GT(stored.size(), 1 << 20);
+  // Every record, in order, as the tree holds it.
+  writeAll(path("s.xml"), stored);
+  XmlDoc doc;
+  ASSERT_EQ(doc.loadStore(path("s.xml"), "root", "R"), XmlDoc::Load::Ok);
+  QStringList expected, got;
+  for (const XmlNode& r : doc.root().children()) expected << r.child(0).text() + "|" + r.child(1).text();
+  QString error;
+  ASSERT_EQ(ScanStore(path("s.xml"), "root", "R",
+                      [&](const XmlNode& r) {
+                        got << r.child(0).text() + "|" + r.child(1).text();
+                        return true;
+                      },
+                      error),
+            XmlDoc::Load::Ok)
+      << error.toStdString();
+  EXPECT_EQ(got, expected);
+  // A record early, late, in the indented stretch, beside the long texts.
+  for (const QString key : {"2", "1500", "2500", "3100", "4000", "5999"})
+    EXPECT_EQ(byStream(stored, true, false, key), byTree(stored, true, false, key)) << key.toStdString();
+  EXPECT_EQ(byStream(stored, true, true), byTree(stored, true, true));
+}
+
+TEST_F(XmlStreamTest, DamageFarIntoALargeStoreIsReportedAsTheWholeFileReportsIt) {
+  const QByteArray stored = byTree(largeStore(), false, false);
+  const auto at = [&](const QByteArray& mark) {
+    const qsizetype i = stored.indexOf(mark);
+    EXPECT_GE(i, 0) << mark.toStdString();
+    return i;
+  };
+  QByteArray deep;
+  for (int i = 0; i < 70; ++i) deep += "<a>";
+  const auto replaced = [&](const QByteArray& mark, const QByteArray& with) {
+    QByteArray b = stored;
+    return b.replace(at(mark), mark.size(), with);
+  };
+  const std::vector<std::pair<const char*, QByteArray>> files = {
+      {"a mismatched tag", replaced("<N>2500</N>", "<N>2500</M>")},
+      {"an indented record cut", replaced("<N>3100</N>", "<N>3100</N")},
+      {"cut short", stored.left(stored.size() * 7 / 10)},
+      {"another record", replaced("<R><N>4500</N>", "<X><N>4500</N>")},
+      {"too deep", replaced("<N>5000</N>", "<N>5000</N>" + deep)},
+      {"a document type", replaced("<R><N>4200</N>", "<!DOCTYPE x><R><N>4200</N>")},
+      {"a second document", stored + "<root/>"},
+      {"a bare <", replaced("<N>3900</N>", "<N>39 < 00</N>")},
+      {"a bad reference", replaced("<N>5500</N>", "<N>&#0;</N>")},
+  };
+  for (const auto& [name, bytes] : files) {
+    writeAll(path("s.xml"), bytes);
+    XmlDoc doc;
+    ASSERT_EQ(doc.loadStore(path("s.xml"), "root", "R"), XmlDoc::Load::Damaged) << name;
+    QString error;
+    EXPECT_EQ(ScanStore(path("s.xml"), "root", "R", [](const XmlNode&) { return true; }, error),
+              XmlDoc::Load::Damaged)
+        << name;
+    EXPECT_EQ(error, doc.errorString()) << name;
+    StoreRewrite rewrite(path("s.xml"), "root", "R");
+    EXPECT_EQ(rewrite.run(false, [](XmlNode) { return true; }, [](XmlNode) { return true; }),
+              StoreRewrite::Result::Failed)
+        << name;
+    EXPECT_EQ(rewrite.errorString(), doc.errorString()) << name;
+    EXPECT_EQ(readAll(path("s.xml")), bytes) << name;
+  }
 }
 
 }  // namespace

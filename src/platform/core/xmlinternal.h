@@ -104,6 +104,10 @@ class MarkupGuard {
   // The spans of the children of the document element whose end was seen, oldest first.
   std::deque<Span>& records() { return records_; }
   void noteSpans(bool on) { noteSpans_ = on; }
+  // Where the document element's start tag begins, and the offset just past
+  // it (-1 until it was seen whole, and for an empty document element).
+  qint64 rootTagAt() const { return rootTagAt_; }
+  qint64 rootOpenEnd() const { return rootOpenEnd_; }
 
  private:
   enum class Mode { Text, Comment, CData, Pi, EndTag, Tag };
@@ -122,6 +126,7 @@ class MarkupGuard {
   QString refusal_;
   bool noteSpans_ = false;
   qint64 recordAt_ = -1;
+  qint64 rootTagAt_ = -1, rootOpenEnd_ = -1;
   std::deque<Span> records_;
 };
 

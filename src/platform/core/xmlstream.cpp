@@ -1,12 +1,22 @@
 #include "platform/core/xmlstream.h"
 
-#include <libxml/xmlreader.h>
+#include <libxml/parserInternals.h>
+
+
+#include <fcntl.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/core/storelock.h"
 #include "platform/core/xmlinternal.h"
@@ -35,54 +45,61 @@ void MarkupGuard::closeTag(qint64 end) {
   }
 }
 
-// b begins at offset_; what cannot be decided yet goes to carry_.
+namespace {
+// The bytes that matter inside a tag.
+constexpr auto kTagMark = [] {
+  std::array<bool, 256> marks{};
+  for (const char c : {'"', '\'', '=', '>', '<'}) marks[uchar(c)] = true;
+  return marks;
+}();
+}  // namespace
+
+// b begins at offset_; what cannot be decided yet goes to carry_. The text
+// between tags and the insides of comments, CDATA sections and instructions
+// are passed over with memchr/memmem: only the tags themselves are looked at
+// byte by byte.
 bool MarkupGuard::run(QByteArrayView b, bool last) {
+  const char* const p = b.data();
   const qsizetype n = b.size();
   qsizetype i = 0;
   const auto holdFrom = [&](qsizetype from) {
-    carry_ = QByteArray(b.data() + from, n - from);
+    carry_ = QByteArray(p + from, n - from);
     offset_ += from;
+    return true;
   };
-  const auto endMark = [&](const char* mark) {
-    const qsizetype at = b.indexOf(QByteArrayView(mark), i);
-    const qsizetype length = qsizetype(qstrlen(mark));
-    if (at >= 0) {
-      i = at + length;
-      mode_ = Mode::Text;
-      return true;
-    }
-    // The mark may begin in the last bytes.
-    i = last ? n : qMax(i, n - (length - 1));
+  const auto tooDeep = [&] {
+    refusal_ = QStringLiteral("елементите му са вложени на повече от %1 нива").arg(kMaxDepth);
     return false;
   };
   while (i < n) {
     switch (mode_) {
       case Mode::Text: {
-        const qsizetype lt = b.indexOf('<', i);
-        if (lt < 0) {
+        const void* found = std::memchr(p + i, '<', size_t(n - i));
+        if (found == nullptr) {
           i = n;
           break;
         }
+        const qsizetype lt = static_cast<const char*>(found) - p;
         // "<![CDATA[" is the longest beginning to tell apart.
-        if (!last && n - lt < 9) {
-          holdFrom(lt);
-          return true;
-        }
-        const QByteArrayView rest = b.sliced(lt + 1);
+        if (!last && n - lt < 9) return holdFrom(lt);
+        const QByteArrayView rest(p + lt + 1, n - lt - 1);
         tagAt_ = offset_ + lt;
-        if (rest.startsWith("!--")) {
-          mode_ = Mode::Comment;
-          i = lt + 4;
-        } else if (rest.startsWith("![CDATA[")) {
-          mode_ = Mode::CData;
-          i = lt + 9;
-        } else if (rest.startsWith("!")) {
-          refusal_ = QStringLiteral("съдържа декларация на тип на документа (DOCTYPE), каквато хранилищата нямат");
-          return false;
-        } else if (rest.startsWith("?")) {
+        const char next = rest.isEmpty() ? '\0' : rest[0];
+        if (next == '!') {
+          if (rest.startsWith("!--")) {
+            mode_ = Mode::Comment;
+            i = lt + 4;
+          } else if (rest.startsWith("![CDATA[")) {
+            mode_ = Mode::CData;
+            i = lt + 9;
+          } else {
+            refusal_ = QStringLiteral("съдържа декларация на тип на документа (DOCTYPE), каквато хранилищата нямат");
+            return false;
+          }
+        } else if (next == '?') {
           mode_ = Mode::Pi;
           i = lt + 2;
-        } else if (rest.startsWith("/")) {
+        } else if (next == '/') {
           --depth_;
           mode_ = Mode::EndTag;
           i = lt + 2;
@@ -97,30 +114,50 @@ bool MarkupGuard::run(QByteArrayView b, bool last) {
         break;
       }
       case Mode::Comment:
-        endMark("-->");
-        break;
       case Mode::CData:
-        endMark("]]>");
-        break;
-      case Mode::Pi:
-        endMark("?>");
-        break;
-      case Mode::EndTag: {
-        const qsizetype gt = b.indexOf('>', i);
-        if (gt < 0) {
+      case Mode::Pi: {
+        const char* mark = mode_ == Mode::Comment ? "-->" : mode_ == Mode::CData ? "]]>" : "?>";
+        const size_t length = std::strlen(mark);
+        const void* found = memmem(p + i, size_t(n - i), mark, length);
+        if (found != nullptr) {
+          i = static_cast<const char*>(found) - p + qsizetype(length);
+          mode_ = Mode::Text;
+          break;
+        }
+        if (last) {
           i = n;
           break;
         }
-        i = gt + 1;
+        // The mark may begin in the last bytes: those wait for the next piece.
+        return holdFrom(qMax(i, n - qsizetype(length - 1)));
+      }
+      case Mode::EndTag: {
+        const void* found = std::memchr(p + i, '>', size_t(n - i));
+        if (found == nullptr) {
+          i = n;
+          break;
+        }
+        i = static_cast<const char*>(found) - p + 1;
         mode_ = Mode::Text;
         closeTag(offset_ + i);
         break;
       }
       case Mode::Tag: {
+        const qsizetype from = i;
         for (; i < n; ++i) {
-          const char c = b[i];
+          // Names go by at once: only quotes, "=", ">" and "<" matter here.
+          while (quote_ == 0 && i < n && !kTagMark[uchar(p[i])]) ++i;
+          if (i == n) break;
+          const char c = p[i];
           if (quote_ != 0) {
-            if (c == quote_) quote_ = 0;
+            // The rest of a quoted value at once.
+            const void* close = std::memchr(p + i, quote_, size_t(n - i));
+            if (close == nullptr) {
+              i = n;
+              break;
+            }
+            i = static_cast<const char*>(close) - p;
+            quote_ = 0;
           } else if (c == '"' || c == '\'') {
             quote_ = c;
           } else if (c == '=') {
@@ -131,30 +168,28 @@ bool MarkupGuard::run(QByteArrayView b, bool last) {
           } else if (c == '>' || c == '<') {
             break;
           }
-          previous_ = c;
         }
+        if (i > from) previous_ = p[i - 1];
         if (i == n) break;  // the tag goes on in the next bytes
-        const bool empty = b[i] == '>' && previous_ == '/';
+        const bool empty = p[i] == '>' && previous_ == '/';
         mode_ = Mode::Text;
         if (empty) {
-          if (b[i] == '>') ++i;
+          ++i;
           closeTag(offset_ + i);
           break;
         }
-        if (++depth_ > kMaxDepth) {
-          refusal_ = QStringLiteral("елементите му са вложени на повече от %1 нива").arg(kMaxDepth);
-          return false;
+        if (++depth_ > kMaxDepth) return tooDeep();
+        if (p[i] == '>') ++i;
+        if (depth_ == 1 && rootOpenEnd_ < 0) {
+          rootOpenEnd_ = offset_ + i;
+          rootTagAt_ = tagAt_;
         }
-        if (b[i] == '>') ++i;
         break;
       }
     }
   }
   offset_ += n;
-  if (last && mode_ == Mode::Tag && ++depth_ > kMaxDepth) {
-    refusal_ = QStringLiteral("елементите му са вложени на повече от %1 нива").arg(kMaxDepth);
-    return false;
-  }
+  if (last && mode_ == Mode::Tag && ++depth_ > kMaxDepth) return tooDeep();
   return true;
 }
 
@@ -164,84 +199,173 @@ namespace {
 
 using namespace xmlinternal;
 
-constexpr qint64 kReadBlock = 1 << 20;
+constexpr qsizetype kReadBlock = 128 << 10;
 constexpr qsizetype kWriteBlock = 1 << 20;
+constexpr qint64 kWriteBehind = 8 << 20;
+// A large store is parsed in pieces of about this size by a few threads: each
+// piece a run of whole records, read inside a copy of the file's head (the
+// declaration, what stands before the document element and its start tag)
+// and closed by the document element's end tag, so that it parses exactly as
+// those records do in the whole file. Pieces in flight are few, so memory
+// stays that of a handful of pieces whatever the size of the store.
+constexpr qsizetype kPieceBytes = 256 << 10;
+constexpr int kMaxParserThreads = 8;
 
-// The store file as the parser reads it: the bytes checked by the guard on
-// the way in, and with keepBytes those from the oldest record not yet written
-// out kept for copying.
-struct Source {
-  QFile file;
-  MarkupGuard guard;
-  QByteArray block;  // read from the file, handed out from at
-  qsizetype at = 0;
-  qint64 total = 0;
-  bool ended = false;
-  QString failure;  // why reading stopped short
-  bool keepBytes = false;
-  QByteArray kept;  // the bytes from keptFrom + keptSkip on
-  qint64 keptFrom = 0;
-  qsizetype keptSkip = 0;
+// One piece of a store on its way through the parser.
+struct Piece {
+  QByteArray bytes;         // head, content, and the closing tag unless last
+  qsizetype contentAt = 0;  // where the content begins in bytes
+  qsizetype contentEnd = 0;
+  qint64 offset = 0;        // of the content in the file
+  std::vector<MarkupGuard::Span> spans;  // its records, in file offsets
+  bool last = false;
+  // libxml2 keeps the blanks between the document element's children once a
+  // text other than blanks stood there (or its first child is a text); a
+  // piece after such a text is read behind one character of text (the first
+  // child of its document element then) that puts its parser in that state.
+  bool keepBlanks = false;
+  // What the parser made of it.
+  xmlDocPtr doc = nullptr;
+  QString damage;            // why it did not parse
+  qint64 newlines = 0;       // in its content
+  bool turnsBlanksOn = false;  // the blanks after it are kept
+  bool done = false;
 
-  bool refill() {
-    block.resize(kReadBlock);
-    const qint64 n = file.read(block.data(), kReadBlock);
-    if (n < 0) {
-      failure = file.errorString();
-      return false;
-    }
-    block.resize(n);
-    at = 0;
-    return true;
+  Piece() = default;
+  Piece(const Piece&) = delete;
+  Piece& operator=(const Piece&) = delete;
+  ~Piece() {
+    if (doc != nullptr) xmlFreeDoc(doc);
   }
-
-  // The raw bytes of [begin, end), which must still be kept.
-  QByteArrayView bytes(qint64 begin, qint64 end) const {
-    return QByteArrayView(kept.constData() + keptSkip + (begin - keptFrom), end - begin);
-  }
-  // Bytes before offset are no longer needed.
-  void release(qint64 offset) {
-    const qsizetype drop = qsizetype(offset - keptFrom);
-    if (drop <= 0) return;
-    keptSkip += drop;
-    keptFrom = offset;
-    if (keptSkip > kept.size() / 2 && keptSkip > 65536) {
-      kept.remove(0, keptSkip);
-      keptSkip = 0;
-    }
+  QByteArrayView content() const { return QByteArrayView(bytes.constData() + contentAt, contentEnd - contentAt); }
+  // The raw bytes of a record of it.
+  QByteArrayView record(const MarkupGuard::Span& span) const {
+    return QByteArrayView(bytes.constData() + contentAt + (span.begin - offset), span.end - span.begin);
   }
 };
 
-int readSource(void* context, char* buffer, int len) {
-  auto* s = static_cast<Source*>(context);
-  if (!s->failure.isEmpty()) return -1;
-  if (s->ended) return 0;
-  if (s->at >= s->block.size() && !s->refill()) return -1;
-  const qsizetype n = qMin<qsizetype>(len, s->block.size() - s->at);
-  if (n == 0) {
-    s->ended = true;
-    if (!s->guard.feed({}, true)) {
-      s->failure = s->guard.refusal();
-      return -1;
-    }
-    return 0;
+void parsePiece(Piece& piece, const char* encoding) {
+  ErrorCapture capture;  // libxml2's handlers are per thread
+  xmlDocPtr doc = xmlReadMemory(piece.bytes.constData(), int(piece.bytes.size()), nullptr, encoding, kParseOptions);
+  if (doc != nullptr &&
+      (xmlDocGetRootElement(doc) == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr)) {
+    xmlFreeDoc(doc);
+    doc = nullptr;
   }
-  std::memcpy(buffer, s->block.constData() + s->at, size_t(n));
-  s->at += n;
-  s->total += n;
-  if (s->total > kMaxStoreBytes) {
-    s->failure = QStringLiteral("твърде голям е");
-    return -1;
+  piece.doc = doc;
+  if (doc == nullptr) piece.damage = capture.damage();
+  piece.turnsBlanksOn = false;
+  if (doc != nullptr) {
+    const xmlNodePtr root = xmlDocGetRootElement(doc);
+    xmlNodePtr node = root->children;
+    if (piece.offset == 0 && node != nullptr && node->type == XML_TEXT_NODE) piece.turnsBlanksOn = true;
+    if (piece.keepBlanks && node != nullptr) node = node->next;
+    for (; node != nullptr && !piece.turnsBlanksOn; node = node->next)
+      if (node->type == XML_TEXT_NODE && node->content != nullptr)
+        for (const xmlChar* c = node->content; *c != 0 && !piece.turnsBlanksOn; ++c)
+          piece.turnsBlanksOn = !IS_BLANK_CH(*c);
   }
-  if (!s->guard.feed(QByteArrayView(buffer, n))) {
-    s->failure = s->guard.refusal();
-    return -1;
-  }
-  if (s->keepBytes) s->kept.append(buffer, n);
-  return int(n);
+  const QByteArrayView content = piece.content();
+  piece.newlines = std::count(content.begin(), content.end(), '\n');
 }
 
-int closeSource(void*) { return 0; }
+// The threads that parse the pieces of one pass; with none, a piece is parsed
+// where it is handed in.
+class PieceParser {
+ public:
+  PieceParser(int threads, const char* encoding) : encoding_(encoding) {
+    for (int i = 0; i < threads; ++i) {
+      try {
+        workers_.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        break;  // fewer threads, or none
+      }
+    }
+  }
+  ~PieceParser() {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      stop_ = true;
+      queue_.clear();
+    }
+    ready_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+    for (xmlDocPtr doc : trash_) xmlFreeDoc(doc);
+  }
+  PieceParser(const PieceParser&) = delete;
+  PieceParser& operator=(const PieceParser&) = delete;
+
+  bool threaded() const { return !workers_.empty(); }
+  int threads() const { return int(workers_.size()); }
+  void submit(Piece* piece) {
+    if (workers_.empty()) {
+      parsePiece(*piece, encoding_);
+      piece->done = true;
+      return;
+    }
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      queue_.push_back(piece);
+    }
+    ready_.notify_one();
+  }
+  void wait(Piece* piece) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    finished_.wait(hold, [&] { return piece->done; });
+  }
+  // A used piece's tree goes back to the threads that made it: freeing it
+  // there keeps the memory in the thread's own heap and the time off the
+  // thread that reads on.
+  void dispose(Piece& piece) {
+    if (piece.doc == nullptr || workers_.empty()) return;
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      trash_.push_back(piece.doc);
+    }
+    piece.doc = nullptr;
+    ready_.notify_one();
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      Piece* piece = nullptr;
+      xmlDocPtr used = nullptr;
+      {
+        std::unique_lock<std::mutex> hold(mutex_);
+        ready_.wait(hold, [&] { return stop_ || !queue_.empty() || !trash_.empty(); });
+        if (!trash_.empty()) {
+          used = trash_.back();
+          trash_.pop_back();
+        } else if (queue_.empty()) {
+          return;
+        } else {
+          piece = queue_.front();
+          queue_.pop_front();
+        }
+      }
+      if (used != nullptr) {
+        xmlFreeDoc(used);
+        continue;
+      }
+      parsePiece(*piece, encoding_);
+      {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        piece->done = true;
+      }
+      finished_.notify_all();
+    }
+  }
+
+  const char* encoding_;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable ready_, finished_;
+  std::deque<Piece*> queue_;
+  std::vector<xmlDocPtr> trash_;
+  bool stop_ = false;
+};
+
 
 // The new file of a rewrite, written in blocks into a temporary file beside
 // the store (as XmlDoc::save writes it) and put in the store's place when whole.
@@ -356,6 +480,14 @@ class Sink {
       error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, file_.errorString());
     written_ += size;
     buffer_.resize(0);  // the block is kept for the next bytes
+#ifdef Q_OS_LINUX
+    // The disk starts on what is written while the rest is still being read,
+    // so that the flush at the end waits only for the last blocks.
+    if (written_ - handedToDisk_ >= kWriteBehind && file_.flush()) {
+      ::sync_file_range(file_.handle(), handedToDisk_, written_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
+      handedToDisk_ = written_;
+    }
+#endif
   }
 
   // The piece read on its own, inside an element, as the whole file would be.
@@ -385,6 +517,7 @@ class Sink {
   QString temporary_;  // while it is not in the store's place
   QByteArray buffer_;
   qint64 written_ = 0;
+  qint64 handedToDisk_ = 0;  // written and handed to the disk to write out
   QString error_;
 };
 
@@ -400,10 +533,6 @@ bool startTag(xmlNodePtr element, Sink& sink, QByteArray& tag) {
   tag = bytes.chopped(2);
   return true;
 }
-
-struct ReaderFree {
-  void operator()(xmlTextReaderPtr r) const { xmlFreeTextReader(r); }
-};
 
 // One pass over a store. Records go to onRecord (which says whether it changed
 // the record) while visiting is set; with a sink the new file is written on the
@@ -441,8 +570,6 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
   writeFailed = false;
   const QFileInfo info(path_);
   if (!info.exists()) return XmlDoc::Load::Missing;
-  Source source;
-  source.file.setFileName(path_);
   if (info.isDir()) {
     error = unreadable(QStringLiteral("това е папка"));
     return XmlDoc::Load::Damaged;
@@ -452,42 +579,49 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
     error = unreadable(QStringLiteral("твърде голям е (%1 байта)").arg(info.size()));
     return XmlDoc::Load::Damaged;
   }
-  if (!source.file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !source.refill()) {
-    error = unreadable(source.failure.isEmpty() ? source.file.errorString() : source.failure);
+  QFile file(path_);
+  QByteArray block(kReadBlock, Qt::Uninitialized);
+  qint64 got = -1;
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || (got = file.read(block.data(), kReadBlock)) < 0) {
+    error = unreadable(file.errorString());
     return XmlDoc::Load::Damaged;
   }
+  block.resize(got);
   // An empty file is no store: taking it for one would let a writer replace
   // whatever was lost with a fresh document.
-  if (source.block.isEmpty()) {
+  if (block.isEmpty()) {
     error = info.size() == 0 ? QStringLiteral("Файлът „%1“ е празен.").arg(shown_)
                              : QStringLiteral("Файлът „%1“ не може да бъде прочетен.").arg(shown_);
     return XmlDoc::Load::Damaged;
   }
-  QByteArrayView head(source.block);
+  QByteArrayView head(block);
   const char* encoding = nullptr;
   const QString refused = pickEncoding(head, encoding);
   if (!refused.isEmpty()) {
     error = unreadable(refused);
     return XmlDoc::Load::Damaged;
   }
-  source.at = head.data() - source.block.constData();  // past a byte order mark
+  // Offsets below are in the bytes after a byte order mark.
+  const qsizetype skipped = head.data() - block.constData();
   // Records are copied as they were only when the new file has the same code page.
   const bool copyRaw = sink != nullptr && std::strcmp(encoding, kEncoding) == 0;
-  source.keepBytes = copyRaw;
-  source.guard.noteSpans(copyRaw);
 
-  ErrorCapture capture;
-  std::unique_ptr<xmlTextReader, ReaderFree> reader(
-      xmlReaderForIO(&readSource, &closeSource, &source, nullptr, encoding, kParseOptions));
-  if (!reader) {
-    error = unreadable(QStringLiteral("неизвестна грешка"));
-    return XmlDoc::Load::Damaged;
-  }
-  xmlTextReaderPtr r = reader.get();
+  // Declared before the parser: its threads are gone before the pieces go.
+  std::deque<std::unique_ptr<Piece>> pieces;  // handed to the parser, oldest first
+  const bool large = info.size() > 2 * kPieceBytes;
+  // One core stays with this thread, which reads, checks and hands on the pieces.
+  PieceParser parser(large ? qBound(1, int(std::thread::hardware_concurrency()) - 1, kMaxParserThreads) : 0, encoding);
+  const size_t inFlight = parser.threaded() ? size_t(parser.threads()) + 2 : 1;
+
   Sink* const given = sink;
-  bool rootSeen = false, rootDone = false, recognised = true;
-  QByteArray rootTag;          // the document element's start tag, as written
-  bool rootWritten = false;    // its start tag is out
+  bool first = true;
+  QByteArray rootTag;        // the document element's start tag, as written
+  bool rootWritten = false;  // its start tag is out
+  QByteArray fileHead;       // the bytes up to the end of the document element's start tag
+  QByteArray rootClose;      // its end tag
+  qint64 headLines = 0;      // newlines in fileHead
+  qint64 linesBefore = 0;    // newlines before the piece at hand
+  bool blanksKept = false;   // the blanks between records are kept from here on
   const auto fail = [&](const QString& why) {
     error = why;
     writeFailed = true;
@@ -520,98 +654,202 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
     }
     sink->put("\n");
   };
-  if (sink != nullptr) sink->put("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n");
-  int ret = xmlTextReaderRead(r);
-  while (ret == 1 && error.isEmpty()) {
-    const int depth = xmlTextReaderDepth(r);
-    const int type = xmlTextReaderNodeType(r);
-    if (depth == 0) {
-      if (type == XML_READER_TYPE_ELEMENT) {
-        // Names in no namespace only: the readers select records by their plain names.
-        rootSeen = true;
-        recognised = xmlTextReaderConstNamespaceUri(r) == nullptr &&
-                     xmlStrEqual(xmlTextReaderConstName(r), BAD_CAST root_.constData());
-        if (!recognised) break;
-        if (sink != nullptr && !startTag(xmlTextReaderCurrentNode(r), *sink, rootTag)) {
+  // Why a piece did not parse, in the words and line numbers the whole file
+  // gives: a later piece is read again behind as many line breaks as stand
+  // before it in the file.
+  const auto damageOf = [&](const Piece& piece) {
+    if (piece.offset == 0) return piece.damage;
+    QByteArray again = fileHead;
+    if (piece.keepBlanks) again.append('x');
+    again.append(qsizetype(linesBefore - headLines), '\n');
+    again.append(piece.content());
+    if (!piece.last) again.append(rootClose);
+    ErrorCapture capture;
+    xmlDocPtr doc = xmlReadMemory(again.constData(), int(again.size()), nullptr, encoding, kParseOptions);
+    if (doc != nullptr) xmlFreeDoc(doc);
+    return doc == nullptr ? capture.damage() : piece.damage;
+  };
+  // A parsed piece, in the file's order: its records visited, the new file
+  // written on. False when the pass ends here (error set).
+  const auto consume = [&](Piece& piece) {
+    if (blanksKept && !piece.keepBlanks && piece.offset != 0) {
+      // Read before the text that keeps the blanks was seen: read again.
+      piece.bytes.insert(piece.contentAt, 'x');
+      piece.keepBlanks = true;
+      ++piece.contentAt;
+      ++piece.contentEnd;
+      if (piece.doc != nullptr) xmlFreeDoc(piece.doc);
+      piece.doc = nullptr;
+      parsePiece(piece, encoding);
+    }
+    if (piece.doc == nullptr) {
+      error = unreadable(damageOf(piece));
+      return false;
+    }
+    linesBefore += piece.newlines;
+    blanksKept = blanksKept || piece.turnsBlanksOn;
+    const xmlNodePtr root = xmlDocGetRootElement(piece.doc);
+    if (first) {
+      first = false;
+      // Names in no namespace only: the readers select records by their plain names.
+      if (root->ns != nullptr || !xmlStrEqual(root->name, BAD_CAST root_.constData())) {
+        error = notTheStore();
+        return false;
+      }
+      if (sink != nullptr) {
+        sink->put("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n");
+        // A comment or instruction before the document element: on a line of its own.
+        for (xmlNodePtr node = piece.doc->children; node != nullptr && node != root; node = node->next) {
+          if (!sink->putNode(node)) {
+            fail(sink->error());
+            return false;
+          }
+          sink->put("\n");
+        }
+        if (!startTag(root, *sink, rootTag)) {
           fail(sink->error());
-          break;
+          return false;
         }
-        if (xmlTextReaderIsEmptyElement(r) != 0) {
-          rootDone = true;
-          closeRoot();
+      }
+    }
+    size_t next = 0;  // the span of the next record
+    xmlNodePtr node = root->children;
+    if (piece.keepBlanks && node != nullptr) node = node->next;  // the text put before it
+    for (; node != nullptr; node = node->next) {
+      if (node->type != XML_ELEMENT_NODE) {
+        if (sink != nullptr) {
+          // Between the records: kept as the tree would keep it.
+          openRoot();
+          if (!sink->putNode(node)) {
+            fail(sink->error());
+            return false;
+          }
         }
-      } else if (type == XML_READER_TYPE_END_ELEMENT) {
-        rootDone = true;
-        closeRoot();
-      } else if (sink != nullptr) {
-        // A comment or instruction beside the document element: on a line of its own.
-        xmlNodePtr node = xmlTextReaderExpand(r);
-        if (node == nullptr) break;
-        if (!sink->putNode(node)) fail(sink->error());
+        continue;
+      }
+      if (node->ns != nullptr || !xmlStrEqual(node->name, BAD_CAST record_.constData())) {
+        error = notTheStore();
+        return false;
+      }
+      // The markup guard and the parser see the same records in a file that parses.
+      const qint64 contentEnd = piece.offset + piece.content().size();
+      if (next >= piece.spans.size() || piece.spans[next].begin < piece.offset ||
+          piece.spans[next].end > contentEnd) {
+        error = unreadable(QStringLiteral("неизвестна грешка"));
+        return false;
+      }
+      const MarkupGuard::Span span = piece.spans[next++];
+      const bool changed = visiting && onRecord(node);
+      if (sink != nullptr) {
+        openRoot();
+        if (copyRaw && !changed) {
+          sink->put(piece.record(span));
+        } else if (!sink->putNode(node)) {
+          fail(sink->error());
+          return false;
+        }
+      }
+    }
+    if (piece.last) {
+      closeRoot();
+      if (!error.isEmpty()) return false;
+      // A comment or instruction after the document element: on a line of its own.
+      for (xmlNodePtr node = root->next; sink != nullptr && node != nullptr; node = node->next) {
+        if (!sink->putNode(node)) {
+          fail(sink->error());
+          return false;
+        }
         sink->put("\n");
       }
-      ret = xmlTextReaderRead(r);
-      continue;
     }
-    if (depth == 1 && type == XML_READER_TYPE_ELEMENT) {
-      recognised = xmlTextReaderConstNamespaceUri(r) == nullptr &&
-                   xmlStrEqual(xmlTextReaderConstName(r), BAD_CAST record_.constData());
-      if (!recognised) break;
-      xmlNodePtr node = nullptr;
-      bool changed = false;
-      if (visiting || (sink != nullptr && !copyRaw)) {
-        node = xmlTextReaderExpand(r);
-        if (node == nullptr) break;
-        if (visiting) changed = onRecord(node);
-      }
-      if (copyRaw) {
-        // The guard saw the record's end before the parser handed it over.
-        std::deque<MarkupGuard::Span>& spans = source.guard.records();
-        if (spans.empty()) {
-          fail(unreadable(QStringLiteral("неизвестна грешка")));
-          break;
-        }
-        const MarkupGuard::Span span = spans.front();
-        spans.pop_front();
-        if (sink != nullptr) {
-          openRoot();
-          if (!changed)
-            sink->put(source.bytes(span.begin, span.end));
-          else if (!sink->putNode(node))
-            fail(sink->error());
-        }
-        source.release(span.end);
-      } else if (sink != nullptr) {
-        openRoot();
-        if (!sink->putNode(node)) fail(sink->error());
-      }
-      ret = xmlTextReaderNext(r);
-      continue;
-    }
-    if (depth == 1 && sink != nullptr &&
-        (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_COMMENT || type == XML_READER_TYPE_CDATA ||
-         type == XML_READER_TYPE_PROCESSING_INSTRUCTION || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE)) {
-      // Between the records: kept as the tree would keep it.
-      xmlNodePtr node = xmlTextReaderExpand(r);
-      if (node == nullptr) break;
-      openRoot();
-      if (!sink->putNode(node)) fail(sink->error());
-      ret = xmlTextReaderNext(r);
-      continue;
-    }
-    ret = xmlTextReaderRead(r);
-  }
-  if (!error.isEmpty()) return XmlDoc::Load::Damaged;
-  if (!recognised) {
-    error = notTheStore();
-    return XmlDoc::Load::Damaged;
-  }
-  if (ret != 0 || !rootSeen || !rootDone) {
-    QString why = source.failure;
-    if (why.isEmpty()) why = capture.damage();
+    return true;
+  };
+  const auto consumeFirst = [&] {
+    std::unique_ptr<Piece> piece = std::move(pieces.front());
+    pieces.pop_front();
+    parser.wait(piece.get());
+    const bool on = consume(*piece);
+    parser.dispose(*piece);
+    return on;
+  };
+  const auto submit = [&](std::unique_ptr<Piece> piece) {
+    while (pieces.size() >= inFlight)
+      if (!consumeFirst()) return false;
+    parser.submit(piece.get());
+    pieces.push_back(std::move(piece));
+    return true;
+  };
+  // What stops the reading short: the pieces before it are parsed first, an
+  // error in them comes first in the file.
+  const auto stopShort = [&](const QString& why) {
+    while (!pieces.empty())
+      if (!consumeFirst()) return XmlDoc::Load::Damaged;
     error = unreadable(why);
     return XmlDoc::Load::Damaged;
+  };
+
+  MarkupGuard guard;
+  guard.noteSpans(true);
+  auto current = std::make_unique<Piece>();
+  current->bytes.reserve(kPieceBytes + 2 * kReadBlock);
+  current->bytes.append(head);
+  qint64 total = head.size() + skipped;
+  QByteArrayView fresh = head;  // read, not yet given to the guard
+  for (;;) {
+    if (total > kMaxStoreBytes) return stopShort(QStringLiteral("твърде голям е"));
+    if (!guard.feed(fresh)) return stopShort(guard.refusal());
+    // A piece is handed on at the beginning of the first record past its size.
+    std::deque<MarkupGuard::Span>& spans = guard.records();
+    while (!spans.empty()) {
+      const MarkupGuard::Span span = spans.front();
+      spans.pop_front();
+      const qint64 openEnd = guard.rootOpenEnd();
+      if (large && openEnd >= 0 && span.begin >= openEnd && span.begin - current->offset >= kPieceBytes) {
+        if (fileHead.isEmpty()) {
+          // The first piece holds the head whole.
+          fileHead = current->bytes.first(openEnd);
+          headLines = std::count(fileHead.cbegin(), fileHead.cend(), '\n');
+          qsizetype at = guard.rootTagAt() + 1, end = at;
+          while (end < fileHead.size() && !std::strchr(" \t\r\n/>", fileHead[end])) ++end;
+          rootClose = "</" + fileHead.mid(at, end - at) + ">";
+        }
+        const qsizetype cutAt = current->contentAt + qsizetype(span.begin - current->offset);
+        auto next = std::make_unique<Piece>();
+        next->bytes.reserve(fileHead.size() + kPieceBytes + 2 * kReadBlock);
+        next->bytes.append(fileHead);
+        if (blanksKept) next->bytes.append('x');
+        next->keepBlanks = blanksKept;
+        next->contentAt = next->bytes.size();
+        next->offset = span.begin;
+        next->bytes.append(QByteArrayView(current->bytes).sliced(cutAt));
+        current->bytes.truncate(cutAt);
+        current->contentEnd = cutAt;
+        current->bytes.append(rootClose);
+        if (!submit(std::move(current))) return XmlDoc::Load::Damaged;
+        current = std::move(next);
+      }
+      current->spans.push_back(span);
+    }
+    // The next block goes straight behind the piece's bytes.
+    const qsizetype had = current->bytes.size();
+    current->bytes.resize(had + kReadBlock);
+    got = file.read(current->bytes.data() + had, kReadBlock);
+    if (got < 0) {
+      current->bytes.resize(had);
+      return stopShort(file.errorString());
+    }
+    current->bytes.resize(had + got);
+    if (got == 0) break;
+    total += got;
+    fresh = QByteArrayView(current->bytes).sliced(had);
   }
+  if (!guard.feed({}, true)) return stopShort(guard.refusal());
+  for (const MarkupGuard::Span& span : guard.records()) current->spans.push_back(span);
+  current->contentEnd = current->bytes.size();
+  current->last = true;
+  if (!submit(std::move(current))) return XmlDoc::Load::Damaged;
+  while (!pieces.empty())
+    if (!consumeFirst()) return XmlDoc::Load::Damaged;
   discarded = given != nullptr && sink == nullptr;
   return XmlDoc::Load::Ok;
 }
