@@ -1,6 +1,7 @@
 #include "platform/core/xmlstream.h"
 
 #include <libxml/parserInternals.h>
+#include <libxml/xmlIO.h>
 
 
 #include <fcntl.h>
@@ -374,7 +375,10 @@ class Sink {
   explicit Sink(const QString& path) : target_(finalTarget(path)), shown_(shownPath(path)) {
     buffer_.reserve(kWriteBlock + 65536);
   }
-  ~Sink() { discard(); }
+  ~Sink() {
+    closeEncoder();
+    discard();
+  }
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
 
@@ -405,6 +409,19 @@ class Sink {
   // A node as XmlDoc::save writes it; false when its bytes would not read
   // back as the node (error set).
   bool putNode(xmlNodePtr node) {
+    // Most records hold only elements with plain names and texts: those go
+    // straight through one encoder kept for the whole file (opening the code
+    // page for every record would cost more than the record).
+    if (!needsReadBack(node) && (encoder_ != nullptr || openEncoder())) {
+      const qint64 before = written_ + buffer_.size();
+      const ErrorCapture quiet;
+      xmlNodeDumpOutput(encoder_, node->doc, node, 0, 0, kEncoding);
+      if (xmlOutputBufferFlush(encoder_) < 0 || encoder_->error != 0) {
+        error_ = QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown_);
+        return false;
+      }
+      return !(written_ + buffer_.size() - before > kMaxTextBytes / 3 && overlong(node));
+    }
     QByteArray bytes;
     if (!render(node, bytes)) return false;
     put(bytes);
@@ -420,18 +437,22 @@ class Sink {
     // A store its own reader would refuse is never written. A windows-1251
     // byte is at most three bytes of UTF-8, so only a large piece can hold a
     // text over the limit.
-    if (bytes.size() > kMaxTextBytes / 3 && holdsOverlongText(node)) {
-      error_ = QStringLiteral("Файлът „%1“ не е записан: един от текстовете в него е по-дълъг от %2 MB, "
-                              "а по-дълъг текст не може да бъде прочетен.")
-                   .arg(shown_)
-                   .arg(kMaxTextBytes >> 20);
-      return false;
-    }
+    if (bytes.size() > kMaxTextBytes / 3 && overlong(node)) return false;
     return !needsReadBack(node) || readsBack(node, bytes);
+  }
+  // Whether a text below node is too long to be read back (error set).
+  bool overlong(xmlNodePtr node) {
+    if (!holdsOverlongText(node)) return false;
+    error_ = QStringLiteral("Файлът „%1“ не е записан: един от текстовете в него е по-дълъг от %2 MB, "
+                            "а по-дълъг текст не може да бъде прочетен.")
+                 .arg(shown_)
+                 .arg(kMaxTextBytes >> 20);
+    return true;
   }
   // Flushes, syncs and renames over the store (inPlace: a file of openNew,
   // only flushed and synced); false with error set.
   bool commit(bool inPlace = false) {
+    closeEncoder();
     flush();
     if (!error_.isEmpty()) {
       discard();
@@ -490,6 +511,22 @@ class Sink {
 #endif
   }
 
+  bool openEncoder() {
+    xmlCharEncodingHandlerPtr codePage = xmlFindCharEncodingHandler(kEncoding);
+    if (codePage == nullptr) return false;
+    encoder_ = xmlOutputBufferCreateIO(
+        [](void* sink, const char* bytes, int length) {
+          static_cast<Sink*>(sink)->put(QByteArrayView(bytes, length));
+          return length;
+        },
+        nullptr, this, codePage);
+    return encoder_ != nullptr;
+  }
+  void closeEncoder() {
+    if (encoder_ != nullptr) xmlOutputBufferClose(encoder_);
+    encoder_ = nullptr;
+  }
+
   // The piece read on its own, inside an element, as the whole file would be.
   bool readsBack(xmlNodePtr node, const QByteArray& bytes) {
     QString readError;
@@ -518,6 +555,7 @@ class Sink {
   QByteArray buffer_;
   qint64 written_ = 0;
   qint64 handedToDisk_ = 0;  // written and handed to the disk to write out
+  xmlOutputBufferPtr encoder_ = nullptr;  // nodes into windows-1251, into put
   QString error_;
 };
 
