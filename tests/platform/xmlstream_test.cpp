@@ -33,6 +33,17 @@ struct Fixture {
   QByteArray bytes;
 };
 
+// Every character XML holds from U+0080 on, as references (the tree writer
+// writes what the code page lacks as references again), the supplementary
+// planes and the tag characters among them.
+QByteArray everyCharacter() {
+  QByteArray text = cp1251::encode(QStringLiteral("Ж"));
+  for (char32_t u = 0x80; u <= 0xFFFD; ++u)
+    if (u < 0xD800 || u > 0xDFFF) text += "&#" + QByteArray::number(uint(u)) + ";";
+  for (const uint u : {0x10000u, 0x1F600u, 0xE0041u, 0xE007Fu, 0x10FFFDu}) text += "&#" + QByteArray::number(u) + ";";
+  return text;
+}
+
 // Stores as people and programs leave them; each is first written by the tree writer.
 std::vector<Fixture> fixtures() {
   return {
@@ -51,6 +62,7 @@ std::vector<Fixture> fixtures() {
       {"indented", kDecl + "\n<root>\n  <R>\n    <N>1</N>\n    <T> </T>\n  </R>\n  <R>\n    <N>2</N>\n  </R>\n"
                            "  <R>\n    <N>3</N>\n  </R>\n</root>\n"},
       {"no records", kDecl + "\n<root/>\n"},
+      {"every character", kDecl + "\n<root><R><N>1</N></R><R><N>2</N><T>" + everyCharacter() + "</T></R></root>\n"},
   };
 }
 
@@ -121,9 +133,30 @@ TEST_F(XmlStreamTest, ReencodedOrCommentedStoresComeOutAsTheTreeWritesThem) {
   // from the file as it was found.
   for (const Fixture& f : fixtures()) {
     const std::string name = f.name;
-    if (name != "UTF-8 input" && name != "comments between records" && name != "no records") continue;
+    if (name != "UTF-8 input" && name != "comments between records" && name != "no records" &&
+        name != "every character")
+      continue;
     EXPECT_EQ(byStream(f.bytes, true, true), byTree(f.bytes, true, true)) << f.name;
   }
+}
+
+TEST_F(XmlStreamTest, EveryByteOfTheCodePageReadsAsTheTreeReadsIt) {
+  QByteArray text;
+  for (int b = 0x20; b < 0x100; ++b)
+    if (b != '<' && b != '&' && b != 0x98) text += char(b);
+  text += "\t\r\n";
+  writeAll(path("s.xml"), kDecl + "<root><R><N>1</N><T>" + text + "</T></R></root>");
+  XmlDoc doc;
+  ASSERT_EQ(doc.loadStore(path("s.xml"), "root", "R"), XmlDoc::Load::Ok);
+  QString error, got;
+  ASSERT_EQ(ScanStore(path("s.xml"), "root", "R", [&](const XmlNode& r) { return got = r.child(1).text(), true; }, error),
+            XmlDoc::Load::Ok);
+  EXPECT_EQ(got, doc.root().child(0).child(1).text());
+  // The one byte without a character stops both alike.
+  writeAll(path("s.xml"), kDecl + "<root><R><N>1</N><T>a\x98</T></R></root>");
+  ASSERT_EQ(doc.loadStore(path("s.xml"), "root", "R"), XmlDoc::Load::Damaged);
+  EXPECT_EQ(ScanStore(path("s.xml"), "root", "R", [](const XmlNode&) { return true; }, error), XmlDoc::Load::Damaged);
+  EXPECT_EQ(error, doc.errorString());
 }
 
 TEST_F(XmlStreamTest, ScanRefusesWhatLoadStoreRefusesWithTheSameText) {

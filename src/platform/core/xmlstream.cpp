@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/cp1251.h"
 #include "platform/core/storelock.h"
 #include "platform/core/xmlinternal.h"
 
@@ -230,6 +231,7 @@ struct Piece {
   QString damage;            // why it did not parse
   qint64 newlines = 0;       // in its content
   bool turnsBlanksOn = false;  // the blanks after it are kept
+  int parsedBy = -1;           // the parser thread, or -1
   bool done = false;
 
   Piece() = default;
@@ -245,9 +247,155 @@ struct Piece {
   }
 };
 
+// Windows-1251 for the streamed stores, converted here rather than through
+// iconv, which costs a streamed pass more than the parsing itself. It gives
+// the bytes iconv gives: the byte 0x98 has no character and stops a read as
+// iconv's does; writing, a character outside the code page goes back to
+// libxml2, which writes it as a character reference, and the Unicode tag
+// characters U+E0000..U+E007F are left out as iconv leaves them out.
+struct CodePage {
+  char16_t toUnicode[256];
+  unsigned char fromUnicode[0x10000];  // 0: not in the code page
+  xmlCharEncodingHandler handler;
+};
+
+int codePageToUtf8(unsigned char* out, int* outlen, const unsigned char* in, int* inlen);
+int utf8ToCodePage(unsigned char* out, int* outlen, const unsigned char* in, int* inlen);
+
+const CodePage& codePage() {
+  static const CodePage* const table = [] {
+    auto* t = new CodePage{};
+    for (int b = 1; b < 256; ++b) {
+      const QChar ch = cp1251::toChar(b);
+      if (ch.isNull()) continue;
+      t->toUnicode[b] = ch.unicode();
+      t->fromUnicode[ch.unicode()] = static_cast<unsigned char>(b);
+    }
+    // Not registered with libxml2 (that would change every conversion in the
+    // process): handed to the parsers and the writers here only.
+    static char name[] = "WINDOWS-1251";
+    t->handler.name = name;
+    t->handler.input = &codePageToUtf8;
+    t->handler.output = &utf8ToCodePage;
+    return t;
+  }();
+  return *table;
+}
+
+int codePageToUtf8(unsigned char* out, int* outlen, const unsigned char* in, int* inlen) {
+  if (in == nullptr || out == nullptr) {
+    *outlen = 0;
+    *inlen = 0;
+    return 0;
+  }
+  const char16_t* const unicode = codePage().toUnicode;
+  unsigned char* o = out;
+  unsigned char* const outEnd = out + *outlen;
+  const unsigned char* i = in;
+  const unsigned char* const inEnd = in + *inlen;
+  int result = 0;
+  while (i < inEnd) {
+    const unsigned char b = *i;
+    if (b < 0x80) {
+      if (o == outEnd) break;
+      *o++ = b;
+    } else {
+      const char16_t u = unicode[b];
+      if (u == 0) {
+        result = -2;
+        break;
+      }
+      if (u < 0x800) {
+        if (outEnd - o < 2) break;
+        *o++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+      } else {
+        if (outEnd - o < 3) break;
+        *o++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+        *o++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+      }
+      *o++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+    }
+    ++i;
+  }
+  *outlen = int(o - out);
+  *inlen = int(i - in);
+  return result < 0 ? result : *outlen;
+}
+
+int utf8ToCodePage(unsigned char* out, int* outlen, const unsigned char* in, int* inlen) {
+  if (in == nullptr || out == nullptr) {
+    *outlen = 0;
+    *inlen = 0;
+    return 0;
+  }
+  const unsigned char* const bytes = codePage().fromUnicode;
+  unsigned char* o = out;
+  unsigned char* const outEnd = out + *outlen;
+  const unsigned char* i = in;
+  const unsigned char* const inEnd = in + *inlen;
+  int result = 0;
+  while (i < inEnd && o < outEnd) {
+    const unsigned char c = *i;
+    if (c < 0x80) {
+      *o++ = c;
+      ++i;
+      continue;
+    }
+    const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+    if (length == 0 || c >= 0xF8) {
+      result = -2;  // not UTF-8: libxml2 never hands such bytes on
+      break;
+    }
+    if (inEnd - i < length) {
+      result = -3;  // the rest of the character comes with the next bytes
+      break;
+    }
+    char32_t u = c & (0x7F >> length);
+    for (int k = 1; k < length; ++k) u = (u << 6) | (i[k] & 0x3F);
+    if (u >= 0xE0000 && u <= 0xE007F) {
+      i += length;
+      continue;
+    }
+    const unsigned char b = u < 0x10000 ? bytes[u] : 0;
+    if (b == 0) {
+      result = -2;  // libxml2 writes it as a character reference
+      break;
+    }
+    *o++ = b;
+    i += length;
+  }
+  *outlen = int(o - out);
+  *inlen = int(i - in);
+  return result < 0 ? result : *outlen;
+}
+
+// The handler of an encoding: windows-1251 from here, another one from libxml2.
+xmlCharEncodingHandlerPtr handlerOf(const char* encoding) {
+  if (std::strcmp(encoding, kEncoding) == 0) return const_cast<xmlCharEncodingHandler*>(&codePage().handler);
+  return xmlFindCharEncodingHandler(encoding);
+}
+
+// Parses a whole document from memory as xmlReadMemory does, the encoding
+// settled before the parser starts; null when it is not well-formed.
+xmlDocPtr parseMemory(const QByteArray& bytes, const char* encoding) {
+  xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size()));
+  if (context == nullptr) return nullptr;
+  xmlCtxtUseOptions(context, kParseOptions);
+  if (xmlCharEncodingHandlerPtr handler = handlerOf(encoding)) xmlSwitchToEncoding(context, handler);
+  xmlParseDocument(context);
+  xmlDocPtr doc = context->myDoc;
+  context->myDoc = nullptr;
+  if (!context->wellFormed && doc != nullptr) {
+    xmlFreeDoc(doc);
+    doc = nullptr;
+  }
+  xmlFreeParserCtxt(context);
+  return doc;
+}
+
 void parsePiece(Piece& piece, const char* encoding) {
   ErrorCapture capture;  // libxml2's handlers are per thread
-  xmlDocPtr doc = xmlReadMemory(piece.bytes.constData(), int(piece.bytes.size()), nullptr, encoding, kParseOptions);
+  xmlDocPtr doc = parseMemory(piece.bytes, encoding);
   if (doc != nullptr &&
       (xmlDocGetRootElement(doc) == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr)) {
     xmlFreeDoc(doc);
@@ -271,13 +419,16 @@ void parsePiece(Piece& piece, const char* encoding) {
 }
 
 // The threads that parse the pieces of one pass; with none, a piece is parsed
-// where it is handed in.
+// where it is handed in. A piece's tree goes back to the thread that made it
+// to be freed there: its memory then returns to that thread's own heap, and
+// the freeing costs the thread that reads on nothing.
 class PieceParser {
  public:
   PieceParser(int threads, const char* encoding) : encoding_(encoding) {
+    trash_.resize(size_t(qMax(threads, 0)));
     for (int i = 0; i < threads; ++i) {
       try {
-        workers_.emplace_back([this] { work(); });
+        workers_.emplace_back([this, i] { work(i); });
       } catch (const std::system_error&) {
         break;  // fewer threads, or none
       }
@@ -291,7 +442,8 @@ class PieceParser {
     }
     ready_.notify_all();
     for (std::thread& worker : workers_) worker.join();
-    for (xmlDocPtr doc : trash_) xmlFreeDoc(doc);
+    for (const std::vector<xmlDocPtr>& left : trash_)
+      for (xmlDocPtr doc : left) xmlFreeDoc(doc);
   }
   PieceParser(const PieceParser&) = delete;
   PieceParser& operator=(const PieceParser&) = delete;
@@ -314,41 +466,32 @@ class PieceParser {
     std::unique_lock<std::mutex> hold(mutex_);
     finished_.wait(hold, [&] { return piece->done; });
   }
-  // A used piece's tree goes back to the threads that made it: freeing it
-  // there keeps the memory in the thread's own heap and the time off the
-  // thread that reads on.
+  // A used piece's tree, for its thread to free.
   void dispose(Piece& piece) {
-    if (piece.doc == nullptr || workers_.empty()) return;
+    if (piece.doc == nullptr || piece.parsedBy < 0) return;
     {
       const std::lock_guard<std::mutex> hold(mutex_);
-      trash_.push_back(piece.doc);
+      trash_[size_t(piece.parsedBy)].push_back(piece.doc);
     }
     piece.doc = nullptr;
-    ready_.notify_one();
   }
 
  private:
-  void work() {
+  void work(int self) {
+    std::vector<xmlDocPtr> used;
     for (;;) {
       Piece* piece = nullptr;
-      xmlDocPtr used = nullptr;
       {
         std::unique_lock<std::mutex> hold(mutex_);
-        ready_.wait(hold, [&] { return stop_ || !queue_.empty() || !trash_.empty(); });
-        if (!trash_.empty()) {
-          used = trash_.back();
-          trash_.pop_back();
-        } else if (queue_.empty()) {
-          return;
-        } else {
-          piece = queue_.front();
-          queue_.pop_front();
-        }
+        ready_.wait(hold, [&] { return stop_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopped: the trash left goes with the parser
+        used.swap(trash_[size_t(self)]);
+        piece = queue_.front();
+        queue_.pop_front();
       }
-      if (used != nullptr) {
-        xmlFreeDoc(used);
-        continue;
-      }
+      for (xmlDocPtr doc : used) xmlFreeDoc(doc);
+      used.clear();
+      piece->parsedBy = self;
       parsePiece(*piece, encoding_);
       {
         const std::lock_guard<std::mutex> hold(mutex_);
@@ -363,7 +506,7 @@ class PieceParser {
   std::mutex mutex_;
   std::condition_variable ready_, finished_;
   std::deque<Piece*> queue_;
-  std::vector<xmlDocPtr> trash_;
+  std::vector<std::vector<xmlDocPtr>> trash_;  // per thread
   bool stop_ = false;
 };
 
@@ -512,8 +655,7 @@ class Sink {
   }
 
   bool openEncoder() {
-    xmlCharEncodingHandlerPtr codePage = xmlFindCharEncodingHandler(kEncoding);
-    if (codePage == nullptr) return false;
+    xmlCharEncodingHandlerPtr codePage = handlerOf(kEncoding);
     encoder_ = xmlOutputBufferCreateIO(
         [](void* sink, const char* bytes, int length) {
           static_cast<Sink*>(sink)->put(QByteArrayView(bytes, length));
@@ -703,7 +845,7 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
     again.append(piece.content());
     if (!piece.last) again.append(rootClose);
     ErrorCapture capture;
-    xmlDocPtr doc = xmlReadMemory(again.constData(), int(again.size()), nullptr, encoding, kParseOptions);
+    xmlDocPtr doc = parseMemory(again, encoding);
     if (doc != nullptr) xmlFreeDoc(doc);
     return doc == nullptr ? capture.damage() : piece.damage;
   };
@@ -718,6 +860,7 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
       ++piece.contentEnd;
       if (piece.doc != nullptr) xmlFreeDoc(piece.doc);
       piece.doc = nullptr;
+      piece.parsedBy = -1;
       parsePiece(piece, encoding);
     }
     if (piece.doc == nullptr) {
