@@ -284,6 +284,18 @@ TEST_F(XmlStreamTest, ALargeStoreReadInPiecesIsReadAndWrittenAsOneFile) {
   for (const QString key : {"2", "1500", "2500", "3100", "4000", "5999"})
     EXPECT_EQ(byStream(stored, true, false, key), byTree(stored, true, false, key)) << key.toStdString();
   EXPECT_EQ(byStream(stored, true, true), byTree(stored, true, true));
+  // A visit or an edit that throws halfway, while later pieces are being
+  // parsed: the store stays as it was, with no temporary file beside it.
+  const auto throwAt = [](const XmlNode& r) {
+    if (r.child(0).text() == "3000") throw std::runtime_error("no");
+    return true;
+  };
+  EXPECT_THROW(ScanStore(path("s.xml"), "root", "R", throwAt, error), std::runtime_error);
+  writeAll(path("s.xml"), stored);
+  StoreRewrite rewrite(path("s.xml"), "root", "R");
+  EXPECT_THROW(rewrite.run(false, throwAt, [](XmlNode) { return true; }), std::runtime_error);
+  EXPECT_EQ(readAll(path("s.xml")), stored);
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*s.xml*"}, QDir::Files | QDir::Hidden), QStringList{"s.xml"});
 }
 
 TEST_F(XmlStreamTest, DamageFarIntoALargeStoreIsReportedAsTheWholeFileReportsIt) {
