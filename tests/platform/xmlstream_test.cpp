@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "platform/core/cp1251.h"
+#include "platform/core/xmlinternal.h"
 
 namespace {
 
@@ -157,6 +158,39 @@ TEST_F(XmlStreamTest, EveryByteOfTheCodePageReadsAsTheTreeReadsIt) {
   ASSERT_EQ(doc.loadStore(path("s.xml"), "root", "R"), XmlDoc::Load::Damaged);
   EXPECT_EQ(ScanStore(path("s.xml"), "root", "R", [](const XmlNode&) { return true; }, error), XmlDoc::Load::Damaged);
   EXPECT_EQ(error, doc.errorString());
+}
+
+TEST(MarkupGuardTest, PiecesOfAnySizeAreCheckedAsTheWholeFile) {
+  QByteArray deep = kDecl + "<root><R>";
+  for (int i = 0; i < 70; ++i) deep += "<a>";
+  std::vector<QByteArray> files = {
+      kDecl + "\n<!-- a -- b --><root x='>' y=\"'\"><R><N>1</N><C><![CDATA[ ]] > <R> ]]]></C></R><?p ?> ?><R/>"
+              "<!----><R><T>a > b</T></R></root>\n",
+      kDecl + "<root><R a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'/></root>",
+      kDecl + "<!DOCTYPE root><root/>",
+      kDecl + "<root><R><N>1</N></R><R>",
+      deep,
+  };
+  for (const Fixture& f : fixtures()) files.push_back(f.bytes);
+  const auto check = [](const QByteArray& bytes, qsizetype piece) {
+    xmlinternal::MarkupGuard guard;
+    guard.noteSpans(true);
+    std::vector<std::pair<qint64, qint64>> spans;
+    bool ok = true;
+    for (qsizetype at = 0; ok && at < bytes.size(); at += piece) {
+      ok = guard.feed(QByteArrayView(bytes).sliced(at, qMin(piece, bytes.size() - at)));
+      for (const auto& s : guard.records()) spans.emplace_back(s.begin, s.end);
+      guard.records().clear();
+    }
+    ok = ok && guard.feed({}, true);
+    for (const auto& s : guard.records()) spans.emplace_back(s.begin, s.end);
+    return std::make_tuple(ok, guard.refusal(), spans, guard.rootOpenEnd());
+  };
+  for (const QByteArray& bytes : files) {
+    const auto whole = check(bytes, bytes.size());
+    for (const qsizetype piece : {1, 2, 3, 7, 64})
+      EXPECT_EQ(check(bytes, piece), whole) << piece << ": " << bytes.left(60).toStdString();
+  }
 }
 
 TEST_F(XmlStreamTest, ScanRefusesWhatLoadStoreRefusesWithTheSameText) {

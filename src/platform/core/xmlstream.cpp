@@ -29,11 +29,18 @@ namespace xmlinternal {
 
 bool MarkupGuard::feed(QByteArrayView bytes, bool last) {
   if (!refusal_.isEmpty()) return false;
-  if (carry_.isEmpty()) return run(bytes, last);
-  QByteArray joined = carry_;
-  joined.append(bytes.data(), bytes.size());
-  carry_.clear();
-  return run(joined, last);
+  while (!carry_.isEmpty()) {
+    // Only the few bytes that settle what the held-back ones begin are
+    // joined to them, never the whole piece.
+    const qsizetype take = qMin<qsizetype>(bytes.size(), 64);
+    QByteArray joined = carry_;
+    joined.append(bytes.data(), take);
+    carry_.clear();
+    bytes = bytes.sliced(take);
+    if (!run(joined, last && bytes.isEmpty())) return false;
+    if (bytes.isEmpty()) return true;
+  }
+  return run(bytes, last);
 }
 
 void MarkupGuard::openTag(qint64 at) {
