@@ -208,7 +208,7 @@ namespace {
 
 using namespace xmlinternal;
 
-constexpr qsizetype kReadBlock = 128 << 10;
+constexpr qsizetype kReadBlock = 64 << 10;
 constexpr qsizetype kWriteBlock = 1 << 20;
 constexpr qint64 kWriteBehind = 8 << 20;
 // A large store is parsed in pieces of about this size by a few threads: each
@@ -217,7 +217,7 @@ constexpr qint64 kWriteBehind = 8 << 20;
 // and closed by the document element's end tag, so that it parses exactly as
 // those records do in the whole file. Pieces in flight are few, so memory
 // stays that of a handful of pieces whatever the size of the store.
-constexpr qsizetype kPieceBytes = 256 << 10;
+constexpr qsizetype kPieceBytes = 128 << 10;
 constexpr int kMaxParserThreads = 8;
 
 // One piece of a store on its way through the parser.
