@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <condition_variable>
 #include <cstring>
@@ -216,9 +217,10 @@ constexpr qint64 kWriteBehind = 8 << 20;
 // declaration, what stands before the document element and its start tag)
 // and closed by the document element's end tag, so that it parses exactly as
 // those records do in the whole file. Pieces in flight are few, so memory
-// stays that of a handful of pieces whatever the size of the store.
+// stays that of a handful of pieces whatever the size of the store. More
+// than four parsing threads gain nothing: they wait for the memory.
 constexpr qsizetype kPieceBytes = 128 << 10;
-constexpr int kMaxParserThreads = 8;
+constexpr int kMaxParserThreads = 4;
 
 // One piece of a store on its way through the parser.
 struct Piece {
@@ -793,12 +795,24 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
   // Records are copied as they were only when the new file has the same code page.
   const bool copyRaw = sink != nullptr && std::strcmp(encoding, kEncoding) == 0;
 
-  // Declared before the parser: its threads are gone before the pieces go.
-  std::deque<std::unique_ptr<Piece>> pieces;  // handed to the parser, oldest first
+  // A large store is read in a thread of its own, which checks the markup
+  // and cuts the pieces, and parsed by a few more, while this one visits the
+  // records in order and writes. Declared before the parser: its threads are
+  // gone before the pieces go.
+  struct Handover {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::unique_ptr<Piece>> pieces;  // handed to the parser, in the file's order
+    bool done = false;                          // the reading side has ended
+    bool stop = false;                          // this side has ended
+    QString failure;                            // why the reading stopped short
+  } hand;
   const bool large = info.size() > 2 * kPieceBytes;
-  // One core stays with this thread, which reads, checks and hands on the pieces.
-  PieceParser parser(large ? qBound(1, int(std::thread::hardware_concurrency()) - 1, kMaxParserThreads) : 0, encoding);
+  // Two cores stay with the reading and the visiting.
+  PieceParser parser(large ? qBound(1, int(std::thread::hardware_concurrency()) - 2, kMaxParserThreads) : 0, encoding);
   const size_t inFlight = parser.threaded() ? size_t(parser.threads()) + 2 : 1;
+  bool readerThread = false;
+  bool consumeFailed = false;
 
   Sink* const given = sink;
   bool first = true;
@@ -808,7 +822,7 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
   QByteArray rootClose;      // its end tag
   qint64 headLines = 0;      // newlines in fileHead
   qint64 linesBefore = 0;    // newlines before the piece at hand
-  bool blanksKept = false;   // the blanks between records are kept from here on
+  std::atomic<bool> blanksKept = false;  // the blanks between records are kept from here on
   const auto fail = [&](const QString& why) {
     error = why;
     writeFailed = true;
@@ -875,7 +889,7 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
       return false;
     }
     linesBefore += piece.newlines;
-    blanksKept = blanksKept || piece.turnsBlanksOn;
+    if (piece.turnsBlanksOn) blanksKept = true;
     const xmlNodePtr root = xmlDocGetRootElement(piece.doc);
     if (first) {
       first = false;
@@ -952,92 +966,154 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
     }
     return true;
   };
-  const auto consumeFirst = [&] {
-    std::unique_ptr<Piece> piece = std::move(pieces.front());
-    pieces.pop_front();
+  // The next piece in the file's order, parsed, visited and written: 1, or 0
+  // when the reading side has ended with no piece left, or -1 when the pass
+  // ends here (error set).
+  const auto consumeFront = [&]() -> int {
+    std::unique_ptr<Piece> piece;
+    {
+      std::unique_lock<std::mutex> hold(hand.mutex);
+      hand.changed.wait(hold, [&] { return !hand.pieces.empty() || hand.done; });
+      if (hand.pieces.empty()) return 0;
+      piece = std::move(hand.pieces.front());
+      hand.pieces.pop_front();
+    }
+    hand.changed.notify_all();
     parser.wait(piece.get());
     const bool on = consume(*piece);
     parser.dispose(*piece);
-    return on;
+    if (!on) consumeFailed = true;
+    return on ? 1 : -1;
   };
+  // Hands a piece to the parser; false when the pass ends before.
   const auto submit = [&](std::unique_ptr<Piece> piece) {
-    while (pieces.size() >= inFlight)
-      if (!consumeFirst()) return false;
+    if (!readerThread) {
+      while (hand.pieces.size() >= inFlight)
+        if (consumeFront() < 0) return false;
+      parser.submit(piece.get());
+      hand.pieces.push_back(std::move(piece));
+      return true;
+    }
+    std::unique_lock<std::mutex> hold(hand.mutex);
+    hand.changed.wait(hold, [&] { return hand.pieces.size() < inFlight || hand.stop; });
+    if (hand.stop) return false;
     parser.submit(piece.get());
-    pieces.push_back(std::move(piece));
+    hand.pieces.push_back(std::move(piece));
+    hold.unlock();
+    hand.changed.notify_all();
     return true;
   };
-  // What stops the reading short: the pieces before it are parsed first, an
-  // error in them comes first in the file.
-  const auto stopShort = [&](const QString& why) {
-    while (!pieces.empty())
-      if (!consumeFirst()) return XmlDoc::Load::Damaged;
-    error = unreadable(why);
-    return XmlDoc::Load::Damaged;
+  // The reading side ends, short of the end of the file when why says why.
+  // The pieces before are visited all the same: an error in them comes first
+  // in the file.
+  const auto readingEnds = [&](const QString& why) {
+    {
+      const std::lock_guard<std::mutex> hold(hand.mutex);
+      hand.done = true;
+      hand.failure = why;
+    }
+    hand.changed.notify_all();
   };
-
   MarkupGuard guard;
   guard.noteSpans(true);
-  auto current = std::make_unique<Piece>();
-  current->bytes.reserve(kPieceBytes + 2 * kReadBlock);
-  current->bytes.append(head);
-  qint64 total = head.size() + skipped;
-  QByteArrayView fresh = head;  // read, not yet given to the guard
-  for (;;) {
-    if (total > kMaxStoreBytes) return stopShort(QStringLiteral("твърде голям е"));
-    if (!guard.feed(fresh)) return stopShort(guard.refusal());
-    // A piece is handed on at the beginning of the first record past its size.
-    std::deque<MarkupGuard::Span>& spans = guard.records();
-    while (!spans.empty()) {
-      const MarkupGuard::Span span = spans.front();
-      spans.pop_front();
-      const qint64 openEnd = guard.rootOpenEnd();
-      if (large && openEnd >= 0 && span.begin >= openEnd && span.begin - current->offset >= kPieceBytes) {
-        if (fileHead.isEmpty()) {
-          // The first piece holds the head whole.
-          fileHead = current->bytes.first(openEnd);
-          headLines = std::count(fileHead.cbegin(), fileHead.cend(), '\n');
-          qsizetype at = guard.rootTagAt() + 1, end = at;
-          while (end < fileHead.size() && !std::strchr(" \t\r\n/>", fileHead[end])) ++end;
-          rootClose = "</" + fileHead.mid(at, end - at) + ">";
+  // The reading side: the file read in blocks, checked, and cut into pieces.
+  const auto readPieces = [&] {
+    auto current = std::make_unique<Piece>();
+    current->bytes.reserve(kPieceBytes + 2 * kReadBlock);
+    current->bytes.append(head);
+    qint64 total = head.size() + skipped;
+    QByteArrayView fresh = head;  // read, not yet given to the guard
+    for (;;) {
+      if (total > kMaxStoreBytes) return readingEnds(QStringLiteral("твърде голям е"));
+      if (!guard.feed(fresh)) return readingEnds(guard.refusal());
+      // A piece is handed on at the beginning of the first record past its size.
+      std::deque<MarkupGuard::Span>& spans = guard.records();
+      while (!spans.empty()) {
+        const MarkupGuard::Span span = spans.front();
+        spans.pop_front();
+        const qint64 openEnd = guard.rootOpenEnd();
+        if (large && openEnd >= 0 && span.begin >= openEnd && span.begin - current->offset >= kPieceBytes) {
+          if (fileHead.isEmpty()) {
+            // The first piece holds the head whole.
+            fileHead = current->bytes.first(openEnd);
+            headLines = std::count(fileHead.cbegin(), fileHead.cend(), '\n');
+            qsizetype at = guard.rootTagAt() + 1, end = at;
+            while (end < fileHead.size() && !std::strchr(" \t\r\n/>", fileHead[end])) ++end;
+            rootClose = "</" + fileHead.mid(at, end - at) + ">";
+          }
+          const qsizetype cutAt = current->contentAt + qsizetype(span.begin - current->offset);
+          auto next = std::make_unique<Piece>();
+          next->bytes.reserve(fileHead.size() + kPieceBytes + 2 * kReadBlock);
+          next->bytes.append(fileHead);
+          next->keepBlanks = blanksKept;
+          if (next->keepBlanks) next->bytes.append('x');
+          next->contentAt = next->bytes.size();
+          next->offset = span.begin;
+          next->bytes.append(QByteArrayView(current->bytes).sliced(cutAt));
+          current->bytes.truncate(cutAt);
+          current->contentEnd = cutAt;
+          current->bytes.append(rootClose);
+          if (!submit(std::move(current))) return;
+          current = std::move(next);
         }
-        const qsizetype cutAt = current->contentAt + qsizetype(span.begin - current->offset);
-        auto next = std::make_unique<Piece>();
-        next->bytes.reserve(fileHead.size() + kPieceBytes + 2 * kReadBlock);
-        next->bytes.append(fileHead);
-        if (blanksKept) next->bytes.append('x');
-        next->keepBlanks = blanksKept;
-        next->contentAt = next->bytes.size();
-        next->offset = span.begin;
-        next->bytes.append(QByteArrayView(current->bytes).sliced(cutAt));
-        current->bytes.truncate(cutAt);
-        current->contentEnd = cutAt;
-        current->bytes.append(rootClose);
-        if (!submit(std::move(current))) return XmlDoc::Load::Damaged;
-        current = std::move(next);
+        current->spans.push_back(span);
       }
-      current->spans.push_back(span);
+      // The next block goes straight behind the piece's bytes.
+      const qsizetype had = current->bytes.size();
+      current->bytes.resize(had + kReadBlock);
+      got = file.read(current->bytes.data() + had, kReadBlock);
+      if (got < 0) return readingEnds(file.errorString());
+      current->bytes.resize(had + got);
+      if (got == 0) break;
+      total += got;
+      fresh = QByteArrayView(current->bytes).sliced(had);
     }
-    // The next block goes straight behind the piece's bytes.
-    const qsizetype had = current->bytes.size();
-    current->bytes.resize(had + kReadBlock);
-    got = file.read(current->bytes.data() + had, kReadBlock);
-    if (got < 0) {
-      current->bytes.resize(had);
-      return stopShort(file.errorString());
+    if (!guard.feed({}, true)) return readingEnds(guard.refusal());
+    for (const MarkupGuard::Span& span : guard.records()) current->spans.push_back(span);
+    current->contentEnd = current->bytes.size();
+    current->last = true;
+    if (submit(std::move(current))) readingEnds({});
+  };
+
+  std::thread reader;
+  // Whatever ends this side (an error, a visit that throws), the reading
+  // side stops and is waited for before the parser and the pieces go.
+  struct StopReading {
+    Handover& hand;
+    std::thread& reader;
+    ~StopReading() {
+      {
+        const std::lock_guard<std::mutex> hold(hand.mutex);
+        hand.stop = true;
+      }
+      hand.changed.notify_all();
+      if (reader.joinable()) reader.join();
     }
-    current->bytes.resize(had + got);
-    if (got == 0) break;
-    total += got;
-    fresh = QByteArrayView(current->bytes).sliced(had);
+  } stopReading{hand, reader};
+  if (large) {
+    readerThread = true;
+    try {
+      reader = std::thread([&] {
+        try {
+          readPieces();
+        } catch (const std::exception& e) {
+          readingEnds(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+          readingEnds(QStringLiteral("неизвестна грешка"));
+        }
+      });
+    } catch (const std::system_error&) {
+      readerThread = false;  // read here, between the visits
+    }
   }
-  if (!guard.feed({}, true)) return stopShort(guard.refusal());
-  for (const MarkupGuard::Span& span : guard.records()) current->spans.push_back(span);
-  current->contentEnd = current->bytes.size();
-  current->last = true;
-  if (!submit(std::move(current))) return XmlDoc::Load::Damaged;
-  while (!pieces.empty())
-    if (!consumeFirst()) return XmlDoc::Load::Damaged;
+  if (!readerThread) readPieces();
+  while (!consumeFailed && consumeFront() > 0) {
+  }
+  if (consumeFailed) return XmlDoc::Load::Damaged;
+  if (!hand.failure.isEmpty()) {
+    error = unreadable(hand.failure);
+    return XmlDoc::Load::Damaged;
+  }
   discarded = given != nullptr && sink == nullptr;
   return XmlDoc::Load::Ok;
 }
