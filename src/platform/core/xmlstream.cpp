@@ -1,7 +1,6 @@
 #include "platform/core/xmlstream.h"
 
 #include <libxml/parserInternals.h>
-#include <libxml/xmlIO.h>
 
 
 #include <fcntl.h>
@@ -527,10 +526,7 @@ class Sink {
   explicit Sink(const QString& path) : target_(finalTarget(path)), shown_(shownPath(path)) {
     buffer_.reserve(kWriteBlock + 65536);
   }
-  ~Sink() {
-    closeEncoder();
-    discard();
-  }
+  ~Sink() { discard(); }
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
 
@@ -564,11 +560,9 @@ class Sink {
     // Most records hold only elements with plain names and texts: those go
     // straight through one encoder kept for the whole file (opening the code
     // page for every record would cost more than the record).
-    if (!needsReadBack(node) && (encoder_ != nullptr || openEncoder())) {
+    if (!needsReadBack(node)) {
       const qint64 before = written_ + buffer_.size();
-      const ErrorCapture quiet;
-      xmlNodeDumpOutput(encoder_, node->doc, node, 0, 0, kEncoding);
-      if (xmlOutputBufferFlush(encoder_) < 0 || encoder_->error != 0) {
+      if (!putPlain(node)) {
         error_ = QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown_);
         return false;
       }
@@ -604,7 +598,6 @@ class Sink {
   // Flushes, syncs and renames over the store (inPlace: a file of openNew,
   // only flushed and synced); false with error set.
   bool commit(bool inPlace = false) {
-    closeEncoder();
     flush();
     if (!error_.isEmpty()) {
       discard();
@@ -663,19 +656,70 @@ class Sink {
 #endif
   }
 
-  bool openEncoder() {
-    xmlCharEncodingHandlerPtr codePage = handlerOf(kEncoding);
-    encoder_ = xmlOutputBufferCreateIO(
-        [](void* sink, const char* bytes, int length) {
-          static_cast<Sink*>(sink)->put(QByteArrayView(bytes, length));
-          return length;
-        },
-        nullptr, this, codePage);
-    return encoder_ != nullptr;
-  }
-  void closeEncoder() {
-    if (encoder_ != nullptr) xmlOutputBufferClose(encoder_);
-    encoder_ = nullptr;
+  // A plain node (elements with names in ASCII, no attributes or
+  // namespaces, and texts) as libxml2's serialiser writes it into
+  // windows-1251: an element without children as "<name/>", in a text "<",
+  // ">", "&" and a carriage return as references, a character the code page
+  // lacks as a decimal reference. Written here, not through libxml2's output
+  // buffers, which cost more than the record for every record.
+  bool putPlain(xmlNodePtr top) {
+    utf8_.resize(0);
+    xmlNodePtr n = top;
+    for (;;) {
+      if (n->type == XML_ELEMENT_NODE) {
+        utf8_ += '<';
+        utf8_ += reinterpret_cast<const char*>(n->name);
+        if (n->children != nullptr) {
+          utf8_ += '>';
+          n = n->children;
+          continue;
+        }
+        utf8_ += "/>";
+      } else if (n->content != nullptr) {
+        for (const xmlChar* c = n->content; *c != 0; ++c) {
+          switch (*c) {
+            case '<': utf8_ += "&lt;"; break;
+            case '>': utf8_ += "&gt;"; break;
+            case '&': utf8_ += "&amp;"; break;
+            case '\r': utf8_ += "&#13;"; break;
+            default: utf8_ += char(*c);
+          }
+        }
+      }
+      // The element's end, and the ends of those it closes.
+      while (n != top && n->next == nullptr) {
+        n = n->parent;
+        utf8_ += "</";
+        utf8_ += reinterpret_cast<const char*>(n->name);
+        utf8_ += '>';
+      }
+      if (n == top) break;
+      n = n->next;
+    }
+    // Into the code page: at most one byte for each byte of UTF-8 but for the references.
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8_.constData());
+    int left = int(utf8_.size());
+    while (left > 0) {
+      const qsizetype had = buffer_.size();
+      buffer_.resize(had + left);
+      int produced = left, taken = left;
+      const int result = utf8ToCodePage(reinterpret_cast<unsigned char*>(buffer_.data() + had), &produced, in, &taken);
+      buffer_.resize(had + produced);
+      in += taken;
+      left -= taken;
+      if (result == -2) {
+        int length = left;
+        const int u = xmlGetUTF8Char(in, &length);
+        if (u <= 0) return false;
+        buffer_ += "&#" + QByteArray::number(u) + ';';
+        in += length;
+        left -= length;
+      } else if (result < 0) {
+        return false;
+      }
+    }
+    if (buffer_.size() >= kWriteBlock) flush();
+    return true;
   }
 
   // The piece read on its own, inside an element, as the whole file would be.
@@ -706,7 +750,7 @@ class Sink {
   QByteArray buffer_;
   qint64 written_ = 0;
   qint64 handedToDisk_ = 0;  // written and handed to the disk to write out
-  xmlOutputBufferPtr encoder_ = nullptr;  // nodes into windows-1251, into put
+  QByteArray utf8_;  // a plain node as UTF-8, on its way into the code page
   QString error_;
 };
 
