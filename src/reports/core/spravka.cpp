@@ -1,7 +1,10 @@
 #include "reports/core/spravka.h"
 
+#include <QDate>
+
 #include "common/core/dates.h"
 #include "common/core/paths.h"
+#include "platform/core/xmlleaf.h"
 #include "platform/core/xmlstream.h"
 #include "reports/core/blcorr.h"
 #include "reports/core/blrecord.h"
@@ -26,17 +29,44 @@ QString DayMonthYear(const XmlNode& group) {
   return group.child(0).text() + QLatin1Char('-') + group.child(1).text() + QLatin1Char('-') + group.child(2).text();
 }
 
+// A run of minDigits to maxDigits ASCII digits as a number, or -1.
+int DigitsValue(QByteArrayView s, int minDigits, int maxDigits) {
+  if (s.size() < minDigits || s.size() > maxDigits) return -1;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+// AsIsoDate(JoinedDate(group)), read from the leaves' bytes where they are
+// plain digits of a calendar date.
+QString IsoDate(const XmlNode& group) {
+  const XmlLeaf::Text day(group.child(0)), month(group.child(1)), year(group.child(2));
+  const int y = DigitsValue(year.bytes(), 4, 4), m = DigitsValue(month.bytes(), 1, 2),
+            d = DigitsValue(day.bytes(), 1, 2);
+  if (y < 0 || m < 0 || d < 0 || !QDate(y, m, d).isValid()) return AsIsoDate(JoinedDate(group));
+  const char iso[10] = {char('0' + y / 1000),     char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                        char('0' + y % 10),       '-',                      char('0' + m / 10),
+                        char('0' + m % 10),       '-',                      char('0' + d / 10),
+                        char('0' + d % 10)};
+  return QString::fromLatin1(iso, 10);
+}
+
 bool Is(const QString& kind, const char* name) { return kind.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
 // Whether a record's incapacity period [s, e] is to be dropped for the
 // criterion period [f, t]. The dates are compared as dates: each is first
 // written as "yyyy-mm-dd", so a stored one-digit month or day sorts right.
 // f and t come already written so.
-bool OutsidePeriod(QString s, QString e, const QString& f, const QString& t) {
-  s = AsIsoDate(s);
-  e = AsIsoDate(e);
+bool OutsidePeriodOfDates(const QString& s, const QString& e, const QString& f, const QString& t) {
   return (e >= t || e <= f) && (s >= t || s <= f) && (f >= e || f <= s) && (t >= e || t <= s) && s != f && s != t &&
          e != f && e != t && (e <= t || s >= f);
+}
+
+bool OutsidePeriod(const QString& s, const QString& e, const QString& f, const QString& t) {
+  return OutsidePeriodOfDates(AsIsoDate(s), AsIsoDate(e), f, t);
 }
 
 class Builder {
@@ -44,10 +74,20 @@ class Builder {
   Builder(const QString& kind, const QString& v1, const QString& v2, const QString& v3, const QString& institution)
       : kind_(kind),
         kindName_(kind.toUtf8()),
+        mode_(Is(kind, "DateIssued")           ? Mode::DateIssued
+              : Is(kind, "Insured")            ? Mode::Insured
+              : Is(kind, "KelvatchNumber")     ? Mode::Number
+              : Is(kind, "SickLeaveStartDate") ? Mode::Incapacity
+                                               : Mode::Other),
+        byPeriod_(kind == QLatin1String("SickLeaveStartDate")),
         v1_(v1),
         v2_(v2),
         v3_(v3),
+        key1_(v1),
+        key2_(v2),
+        key3_(v3),
         institution_(institution),
+        institutionKey_(institution),
         from_(AsIsoDate(v1)),
         to_(AsIsoDate(v2)),
         table_(SpravkaTable()),
@@ -60,6 +100,8 @@ class Builder {
     QString start;
     if (!passes(r, start)) return;
     anyPassed_ = true;
+    // A row that fillRow would take away again is never built.
+    if (dropped(r)) return;
     fillRow(r, start);
   }
 
@@ -85,32 +127,57 @@ class Builder {
 
  private:
   bool passes(const XmlNode& r, QString& start) {
-    for (const XmlNode& c : r.children()) {
+    for (XmlNode c = XmlLeaf::First(r); !c.isNull(); c = XmlLeaf::Next(c)) {
       if (!c.nameIs(kindName_.constData())) continue;
-      if (Is(kind_, "DateIssued")) {
-        const QString s = AsIsoDate(JoinedDate(c));
-        return from_ <= s && s <= to_;
-      }
-      if (Is(kind_, "Insured")) {
-        if (c.child(1).text() == v1_) {
-          match_ = Match::Identity;
-          return true;
+      switch (mode_) {
+        case Mode::DateIssued: {
+          const QString s = IsoDate(c);
+          return from_ <= s && s <= to_;
         }
-        const XmlNode names = c.child(0);
-        if ((!v1_.trimmed().isEmpty() && v1_ == names.child(0).text()) ||
-            (!v2_.trimmed().isEmpty() && v2_ == names.child(1).text()) ||
-            (!v3_.trimmed().isEmpty() && v3_ == names.child(2).text())) {
-          match_ = Match::Names;
-          return true;
+        case Mode::Insured: {
+          if (key1_.equals(XmlLeaf::Text(c.child(1)).bytes())) {
+            match_ = Match::Identity;
+            return true;
+          }
+          const XmlNode names = c.child(0);
+          if ((!v1_.trimmed().isEmpty() && key1_.equals(XmlLeaf::Text(names.child(0)).bytes())) ||
+              (!v2_.trimmed().isEmpty() && key2_.equals(XmlLeaf::Text(names.child(1)).bytes())) ||
+              (!v3_.trimmed().isEmpty() && key3_.equals(XmlLeaf::Text(names.child(2)).bytes()))) {
+            match_ = Match::Names;
+            return true;
+          }
+          return false;
         }
-        return false;
+        case Mode::Number:
+          return key1_.equalsIgnoringCase(XmlLeaf::Text(c).bytes());
+        case Mode::Incapacity:
+          start = JoinedDate(c);
+          startIso_ = IsoDate(c);
+          return true;
+        case Mode::Other:
+          return false;
       }
-      if (Is(kind_, "KelvatchNumber")) return c.text().compare(v1_, Qt::CaseInsensitive) == 0;
-      if (Is(kind_, "SickLeaveStartDate")) {
-        start = JoinedDate(c);
-        return true;
+    }
+    return false;
+  }
+
+  // Whether fillRow would remove the row it adds for this record: another
+  // institution's sick leave, or one outside the period looked for.
+  bool dropped(const XmlNode& r) const {
+    XmlNode c = XmlLeaf::First(r);
+    XmlNode last;
+    for (XmlNode n = c; !n.isNull(); n = XmlLeaf::Next(n)) last = n;
+    const QByteArray lastName = XmlLeaf::Name(last).toByteArray();
+    for (int i = 0; !c.isNull() && i <= 100; c = XmlLeaf::Next(c), ++i) {
+      if (c.nameIs(lastName.constData())) break;
+      if (SameName(c, "KelvIssuedBy")) {
+        for (XmlNode g = XmlLeaf::First(c); !g.isNull(); g = XmlLeaf::Next(g))
+          if (SameName(g, "MedicalInstitutionRegistrationNumber") &&
+              !institutionKey_.equals(XmlLeaf::Text(g).bytes()))
+            return true;
+      } else if (byPeriod_ && SameName(c, "SickLeaveEndDate")) {
+        if (OutsidePeriodOfDates(startIso_, IsoDate(c), from_, to_)) return true;
       }
-      return false;
     }
     return false;
   }
@@ -214,9 +281,17 @@ class Builder {
     return QString();
   }
 
+  enum class Mode { DateIssued, Insured, Number, Incapacity, Other };
+
   QString kind_;
   QByteArray kindName_;
-  QString v1_, v2_, v3_, institution_;
+  Mode mode_;
+  bool byPeriod_;  // fillRow drops the rows outside the period
+  QString v1_, v2_, v3_;
+  XmlLeaf::Key key1_, key2_, key3_;
+  QString institution_;
+  XmlLeaf::Key institutionKey_;
+  QString startIso_;  // the start of the record at hand, as a date
   QString from_, to_;  // the period's ends written as dates
   Match match_ = Match::None;
   RecordTable table_;
