@@ -85,6 +85,12 @@ XmlNode AppendCopyOfLeaf(XmlNode parent, const XmlNode& like) {
   return added;
 }
 
+void Remove(XmlNode node) {
+  if (node.isNull() || node.raw()->type == XML_DOCUMENT_NODE) return;
+  xmlUnlinkNode(node.raw());
+  xmlFreeNode(node.raw());
+}
+
 Text::Text(const XmlNode& node) {
   xmlNodePtr n = node.raw();
   if (n == nullptr) return;
@@ -131,28 +137,30 @@ bool Key::equals(QByteArrayView text) const {
 bool Key::equalsIgnoringCase(QByteArrayView text) const {
   if (exact_ && text == QByteArrayView(utf8_)) return true;
   if (foldable_) {
+    // Qt folds code point by code point: the first simple one that folds
+    // otherwise settles it.
     std::size_t k = 0;
-    bool same = true;
     qsizetype i = 0;
     for (; i < text.size(); ++k) {
       const int c = NextSimple(text, i);
       if (c < 0) break;
-      if (k >= folded_.size() || char16_t(Fold(c)) != folded_[k]) same = false;
+      if (k >= folded_.size() || char16_t(Fold(c)) != folded_[k]) return false;
     }
-    if (i == text.size()) return same && k == folded_.size();
+    if (i == text.size()) return k == folded_.size();
   }
   return QString::fromUtf8(text).compare(wanted_, Qt::CaseInsensitive) == 0;
 }
 
 bool Key::upperEquals(QByteArrayView text) const {
+  // Up to the first character of another kind each one upper-cases to one
+  // UTF-16 unit: the first that differs settles it.
   qsizetype k = 0, i = 0;
-  bool same = true;
   for (; i < text.size(); ++k) {
     const int c = NextSimple(text, i);
     if (c < 0) break;
-    if (k >= wanted_.size() || wanted_.at(k).unicode() != Upper(c)) same = false;
+    if (k >= wanted_.size() || wanted_.at(k).unicode() != Upper(c)) return false;
   }
-  if (i == text.size()) return same && k == wanted_.size();
+  if (i == text.size()) return k == wanted_.size();
   return QString::fromUtf8(text).toUpper() == wanted_;
 }
 

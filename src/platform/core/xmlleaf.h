@@ -26,6 +26,9 @@ QByteArrayView Name(const XmlNode& node);
 XmlNode AppendEmptyLike(XmlNode parent, const XmlNode& like);
 XmlNode AppendCopyOfLeaf(XmlNode parent, const XmlNode& like);
 
+// Takes the node out of its document and frees it with all below it.
+void Remove(XmlNode node);
+
 // The text of a node, as XmlNode::text gives it, as UTF-8 bytes: in place
 // when the node holds one text node (a leaf as the stores write it), else
 // gathered into a buffer of its own.

@@ -35,6 +35,26 @@ XmlNode Named(const XmlNode& parent, const QString& name);
 
 bool SameName(const XmlNode& node, const char* name);
 
+// A node's name taken once for a chain of SameName tests: is(name) says what
+// SameName(node, name) says (ASCII letters in either case), without reading
+// the node again.
+class LowerName {
+ public:
+  explicit LowerName(const XmlNode& node);
+  bool is(const char* name) const {
+    qsizetype i = 0;
+    for (; name[i] != '\0'; ++i)
+      if (i >= size_ || i >= kLongest || lower_[i] != Lower(name[i])) return false;
+    return i == size_;
+  }
+
+ private:
+  static char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+  static constexpr qsizetype kLongest = 64;  // longer than any name looked for
+  char lower_[kLongest];
+  qsizetype size_ = 0;
+};
+
 // The store's series letters that the exports take: Latin or Cyrillic E, either case.
 bool IsESeries(const QString& number);
 

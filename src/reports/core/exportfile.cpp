@@ -310,9 +310,13 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
                   QStringLiteral("Файлът „%1“ вече съществува.").arg(QDir::toNativeSeparators(path)).toStdString());
             if (!out.open(QStringLiteral("root"))) throw std::runtime_error(out.errorString().toStdString());
           }
-          row.create();
+          // One document holds each copy while it is written, then lets it go.
+          if (row.isEmpty()) row.create();
           AppendCopy(row.root(), record, count, today);
-          if (!out.append(row.root().child(0))) throw std::runtime_error(out.errorString().toStdString());
+          const XmlNode copy = row.root().child(0);
+          const bool appended = out.append(copy);
+          XmlLeaf::Remove(copy);
+          if (!appended) throw std::runtime_error(out.errorString().toStdString());
           chosen.push_back(at);
           return true;
         },

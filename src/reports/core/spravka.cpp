@@ -190,20 +190,21 @@ class Builder {
     int code = 0;
     QString doctor, lkk;
     for (const XmlNode& c : Visited(r)) {
-      if (SameName(c, "CodeOperation")) {
+      const LowerName name(c);
+      if (name.is("CodeOperation")) {
         code = int(LeadingNumber(c.text()));
-      } else if (SameName(c, "KelvatchNumber")) {
+      } else if (name.is("KelvatchNumber")) {
         set(row, F_KelvNum, c.text());
-      } else if (SameName(c, "KelvatchType")) {
+      } else if (name.is("KelvatchType")) {
         set(row, F_KelvType, QString(QLatin1String("")));
         if (code == 0) {
           const double type = LeadingNumber(c.text());
           if (type == 0) set(row, F_KelvType, QStringLiteral("първичен"));
           if (type == 1) set(row, F_KelvType, QStringLiteral("продължение"));
         }
-      } else if (SameName(c, "NumberOfMedicalExam")) {
+      } else if (name.is("NumberOfMedicalExam")) {
         set(row, F_amb_list, c.text());
-      } else if (SameName(c, "KelvIssuedBy")) {
+      } else if (name.is("KelvIssuedBy")) {
         for (const XmlNode& g : c.children()) {
           if (SameName(g, "MedicalInstitutionRegistrationNumber") && g.text() != institution_) {
             table_.removeRow(row);  // another institution's sick leave
@@ -214,12 +215,12 @@ class Builder {
                      Named(g, QStringLiteral("FamilyNameDoctor")).text();
           if (SameName(g, "LKKTypeText")) lkk = g.text();
         }
-      } else if (SameName(c, "IssuedBy")) {
+      } else if (name.is("IssuedBy")) {
         set(row, F_izdal, QString(QLatin1String("")));
         const double by = LeadingNumber(c.child(0).text());
         if (by == 1) set(row, F_izdal, QStringLiteral("Лекар: ") + doctor);
         if (by == 2) set(row, F_izdal, QStringLiteral("ЛКК: ") + lkk);
-      } else if (SameName(c, "Insured")) {
+      } else if (name.is("Insured")) {
         for (const XmlNode& g : c.children()) {
           if (SameName(g, "InsuredNames")) {
             QString names;
@@ -232,31 +233,31 @@ class Builder {
             set(row, F_egn, g.text());
           }
         }
-      } else if (SameName(c, "Insurer")) {
+      } else if (name.is("Insurer")) {
         const XmlNode name = Named(c, QStringLiteral("InsurerName"));
         if (!name.isNull()) set(row, F_work, name.text().trimmed());
-      } else if (SameName(c, "SickLeaveStartDate")) {
+      } else if (name.is("SickLeaveStartDate")) {
         set(row, F_data1, DayMonthYear(c));
-      } else if (SameName(c, "SickLeaveEndDate")) {
+      } else if (name.is("SickLeaveEndDate")) {
         if (kind_ == QLatin1String("SickLeaveStartDate") && OutsidePeriod(start, JoinedDate(c), from_, to_)) {
           table_.removeRow(row);
           return;
         }
         set(row, F_data2, DayMonthYear(c));
-      } else if (SameName(c, "SickLeaveLegalDays")) {
+      } else if (name.is("SickLeaveLegalDays")) {
         set(row, F_dni, c.text());
-      } else if (SameName(c, "Diagnosis")) {
+      } else if (name.is("Diagnosis")) {
         set(row, F_diagnoza, Named(c, QStringLiteral("DiagnosisCode")).text() + QLatin1Char('-') +
                                  Named(c, QStringLiteral("DiagnosisName")).text());
-      } else if (SameName(c, "ReasonOfDisease")) {
+      } else if (name.is("ReasonOfDisease")) {
         set(row, F_reason, Named(c, QStringLiteral("ReasonOfDiseaseCode")).text() + QLatin1Char('-') +
                                Named(c, QStringLiteral("ReasonOfDiseaseName")).text());
-      } else if (SameName(c, "RegimenDaysSubTypes")) {
+      } else if (name.is("RegimenDaysSubTypes")) {
         set(row, F_rejim, RegimeNames(c.text()));
-      } else if (SameName(c, "DateIssued")) {
+      } else if (name.is("DateIssued")) {
         set(row, F_data_izdaden, DayMonthYear(c));
         set(row, F_flag_izd_anul, code == 0 ? QStringLiteral("издаден") : code == 1 ? QStringLiteral("анулиран") : QString(QLatin1String("")));
-      } else if (SameName(c, "Exported")) {
+      } else if (name.is("Exported")) {
         if (c.text() == QLatin1String("2")) set(row, F_data_zkf, QStringLiteral("online "));
       }
     }
