@@ -57,16 +57,12 @@ QString IsoDate(const XmlNode& group) {
 bool Is(const QString& kind, const char* name) { return kind.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
 // Whether a record's incapacity period [s, e] is to be dropped for the
-// criterion period [f, t]. The dates are compared as dates: each is first
-// written as "yyyy-mm-dd", so a stored one-digit month or day sorts right.
-// f and t come already written so.
-bool OutsidePeriodOfDates(const QString& s, const QString& e, const QString& f, const QString& t) {
+// criterion period [f, t]. The dates are compared as dates: each comes
+// written as "yyyy-mm-dd" (AsIsoDate, IsoDate), so a stored one-digit month
+// or day sorts right.
+bool OutsidePeriod(const QString& s, const QString& e, const QString& f, const QString& t) {
   return (e >= t || e <= f) && (s >= t || s <= f) && (f >= e || f <= s) && (t >= e || t <= s) && s != f && s != t &&
          e != f && e != t && (e <= t || s >= f);
-}
-
-bool OutsidePeriod(const QString& s, const QString& e, const QString& f, const QString& t) {
-  return OutsidePeriodOfDates(AsIsoDate(s), AsIsoDate(e), f, t);
 }
 
 class Builder {
@@ -97,12 +93,11 @@ class Builder {
   void take(const XmlNode& r) {
     // One reading of the store answers every number.
     corrections_.add(r);
-    QString start;
-    if (!passes(r, start)) return;
+    if (!passes(r)) return;
     anyPassed_ = true;
     // A row that fillRow would take away again is never built.
     if (dropped(r)) return;
-    fillRow(r, start);
+    fillRow(r);
   }
 
   Spravka finish() {
@@ -126,7 +121,7 @@ class Builder {
   }
 
  private:
-  bool passes(const XmlNode& r, QString& start) {
+  bool passes(const XmlNode& r) {
     for (XmlNode c = XmlLeaf::First(r); !c.isNull(); c = XmlLeaf::Next(c)) {
       if (!c.nameIs(kindName_.constData())) continue;
       switch (mode_) {
@@ -151,7 +146,6 @@ class Builder {
         case Mode::Number:
           return key1_.equalsIgnoringCase(XmlLeaf::Text(c).bytes());
         case Mode::Incapacity:
-          start = JoinedDate(c);
           startIso_ = IsoDate(c);
           return true;
         case Mode::Other:
@@ -176,7 +170,7 @@ class Builder {
               !institutionKey_.equals(XmlLeaf::Text(g).bytes()))
             return true;
       } else if (byPeriod_ && SameName(c, "SickLeaveEndDate")) {
-        if (OutsidePeriodOfDates(startIso_, IsoDate(c), from_, to_)) return true;
+        if (OutsidePeriod(startIso_, IsoDate(c), from_, to_)) return true;
       }
     }
     return false;
@@ -184,7 +178,7 @@ class Builder {
 
   void set(int row, Field field, const QString& value) { table_.setAt(row, field, value); }
 
-  void fillRow(const XmlNode& r, const QString& start) {
+  void fillRow(const XmlNode& r) {
     const int row = table_.addRow();
     set(row, F_Num, r.child(0).text());
     int code = 0;
@@ -239,7 +233,7 @@ class Builder {
       } else if (name.is("SickLeaveStartDate")) {
         set(row, F_data1, DayMonthYear(c));
       } else if (name.is("SickLeaveEndDate")) {
-        if (kind_ == QLatin1String("SickLeaveStartDate") && OutsidePeriod(start, JoinedDate(c), from_, to_)) {
+        if (byPeriod_ && OutsidePeriod(startIso_, IsoDate(c), from_, to_)) {
           table_.removeRow(row);
           return;
         }
