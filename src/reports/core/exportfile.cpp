@@ -377,7 +377,6 @@ void set(std::function<void(Step)> hook) { g_stepHook = std::move(hook); }
 
 }  // namespace ExportFile
 
-using BLRecord::At;
 
 namespace {
 
@@ -454,11 +453,11 @@ ExportResult ExportBLRecordAgain(const QString& number, int recordNumber, int st
       QStringLiteral("Yovra_") + number + QStringLiteral("_Exported_") + ExportFile::Stamp(now) + QStringLiteral(".xml");
   plan.exportedPos = BLRecord::kExported;
   plan.dateExportPos = BLRecord::kDateExport;
-  const QString wanted = number.toUpper();
-  plan.select = [=](const XmlNode& r) {
+  plan.select = [=, keys = StateKeys(number.toUpper(), institution)](const XmlNode& r) {
     RequireChildren(r, BLRecord::kDateExport + 1);
-    return BLRecord::IsESeries(At(r, BLRecord::kKelvatchNumber)) &&
-           LeadingNumber(At(r, BLRecord::kNumber)) == recordNumber && FitsState(r, wanted, state, institution);
+    return IsESeries(r.child(BLRecord::kKelvatchNumber)) &&
+           LeadingNumberUtf8(XmlLeaf::Text(r.child(BLRecord::kNumber)).bytes()) == recordNumber &&
+           FitsState(r, keys, state);
   };
   return ExportFile::Run(plan, now);
 }
