@@ -29,6 +29,12 @@ XmlNode Named(const XmlNode& parent, const QString& name) {
   return {};
 }
 
+XmlNode Named(const XmlNode& parent, const char* name) {
+  for (XmlNode c = XmlLeaf::First(parent); !c.isNull(); c = XmlLeaf::Next(c))
+    if (c.nameIs(name)) return c;
+  return {};
+}
+
 bool SameName(const XmlNode& node, const char* name) { return node.nameIs(name); }
 
 LowerName::LowerName(const XmlNode& node) {

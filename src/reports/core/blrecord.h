@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/core/xmldoc.h"
+#include "platform/core/xmlleaf.h"
 
 namespace BLRecord {
 
@@ -30,8 +31,14 @@ QString At(const XmlNode& record, int position, int sub);
 // first child that bears the name of the record's last child.
 QList<XmlNode> Visited(const XmlNode& record);
 
+// Visited(record) walked without a list: f(child) for each, in order, until f
+// returns false.
+template <class F>
+void ForVisited(const XmlNode& record, F f);
+
 // The first direct child with this name (letter case ignored); null when none.
 XmlNode Named(const XmlNode& parent, const QString& name);
+XmlNode Named(const XmlNode& parent, const char* name);
 
 bool SameName(const XmlNode& node, const char* name);
 
@@ -64,3 +71,15 @@ bool IsESeries(const QString& number);
 // digits becomes "yyyy-mm-dd"; any other text comes back unchanged. Dates so
 // written compare as dates when compared as texts.
 QString AsIsoDate(const QString& text);
+
+template <class F>
+void BLRecord::ForVisited(const XmlNode& record, F f) {
+  XmlNode last;
+  for (XmlNode c = XmlLeaf::First(record); !c.isNull(); c = XmlLeaf::Next(c)) last = c;
+  // The name as the tree holds it, ended by a zero byte.
+  const char* lastName = XmlLeaf::Name(last).data();
+  XmlNode c = XmlLeaf::First(record);
+  for (int i = 0; !c.isNull() && i <= 100; c = XmlLeaf::Next(c), ++i) {
+    if (c.nameIs(lastName) || !f(c)) break;
+  }
+}

@@ -158,22 +158,19 @@ class Builder {
   // Whether fillRow would remove the row it adds for this record: another
   // institution's sick leave, or one outside the period looked for.
   bool dropped(const XmlNode& r) const {
-    XmlNode c = XmlLeaf::First(r);
-    XmlNode last;
-    for (XmlNode n = c; !n.isNull(); n = XmlLeaf::Next(n)) last = n;
-    const QByteArray lastName = XmlLeaf::Name(last).toByteArray();
-    for (int i = 0; !c.isNull() && i <= 100; c = XmlLeaf::Next(c), ++i) {
-      if (c.nameIs(lastName.constData())) break;
+    bool drop = false;
+    ForVisited(r, [&](const XmlNode& c) {
       if (SameName(c, "KelvIssuedBy")) {
         for (XmlNode g = XmlLeaf::First(c); !g.isNull(); g = XmlLeaf::Next(g))
           if (SameName(g, "MedicalInstitutionRegistrationNumber") &&
               !institutionKey_.equals(XmlLeaf::Text(g).bytes()))
-            return true;
+            drop = true;
       } else if (byPeriod_ && SameName(c, "SickLeaveEndDate")) {
-        if (OutsidePeriod(startIso_, IsoDate(c), from_, to_)) return true;
+        drop = OutsidePeriod(startIso_, IsoDate(c), from_, to_);
       }
-    }
-    return false;
+      return !drop;
+    });
+    return drop;
   }
 
   void set(int row, Field field, const QString& value) { table_.setAt(row, field, value); }
@@ -183,7 +180,9 @@ class Builder {
     set(row, F_Num, r.child(0).text());
     int code = 0;
     QString doctor, lkk;
-    for (const XmlNode& c : Visited(r)) {
+    using XmlLeaf::First;
+    using XmlLeaf::Next;
+    ForVisited(r, [&](const XmlNode& c) {
       const LowerName name(c);
       if (name.is("CodeOperation")) {
         code = int(LeadingNumber(c.text()));
@@ -199,14 +198,13 @@ class Builder {
       } else if (name.is("NumberOfMedicalExam")) {
         set(row, F_amb_list, c.text());
       } else if (name.is("KelvIssuedBy")) {
-        for (const XmlNode& g : c.children()) {
+        for (XmlNode g = First(c); !g.isNull(); g = Next(g)) {
           if (SameName(g, "MedicalInstitutionRegistrationNumber") && g.text() != institution_) {
             table_.removeRow(row);  // another institution's sick leave
-            return;
+            return false;
           }
           if (SameName(g, "DoctorNames"))
-            doctor = Named(g, QStringLiteral("FirstNameDoctor")).text() + QLatin1Char(' ') +
-                     Named(g, QStringLiteral("FamilyNameDoctor")).text();
+            doctor = Named(g, "FirstNameDoctor").text() + QLatin1Char(' ') + Named(g, "FamilyNameDoctor").text();
           if (SameName(g, "LKKTypeText")) lkk = g.text();
         }
       } else if (name.is("IssuedBy")) {
@@ -215,10 +213,10 @@ class Builder {
         if (by == 1) set(row, F_izdal, QStringLiteral("Лекар: ") + doctor);
         if (by == 2) set(row, F_izdal, QStringLiteral("ЛКК: ") + lkk);
       } else if (name.is("Insured")) {
-        for (const XmlNode& g : c.children()) {
+        for (XmlNode g = First(c); !g.isNull(); g = Next(g)) {
           if (SameName(g, "InsuredNames")) {
             QString names;
-            for (const XmlNode& n : g.children()) {
+            for (XmlNode n = First(g); !n.isNull(); n = Next(n)) {
               if (SameName(n, "FirstName")) names = QStringLiteral("Имена: ") + n.text();
               if (SameName(n, "SurName") || SameName(n, "FamilyName")) names += QLatin1Char(' ') + n.text();
             }
@@ -228,24 +226,23 @@ class Builder {
           }
         }
       } else if (name.is("Insurer")) {
-        const XmlNode name = Named(c, QStringLiteral("InsurerName"));
-        if (!name.isNull()) set(row, F_work, name.text().trimmed());
+        const XmlNode insurer = Named(c, "InsurerName");
+        if (!insurer.isNull()) set(row, F_work, insurer.text().trimmed());
       } else if (name.is("SickLeaveStartDate")) {
         set(row, F_data1, DayMonthYear(c));
       } else if (name.is("SickLeaveEndDate")) {
         if (byPeriod_ && OutsidePeriod(startIso_, IsoDate(c), from_, to_)) {
           table_.removeRow(row);
-          return;
+          return false;
         }
         set(row, F_data2, DayMonthYear(c));
       } else if (name.is("SickLeaveLegalDays")) {
         set(row, F_dni, c.text());
       } else if (name.is("Diagnosis")) {
-        set(row, F_diagnoza, Named(c, QStringLiteral("DiagnosisCode")).text() + QLatin1Char('-') +
-                                 Named(c, QStringLiteral("DiagnosisName")).text());
+        set(row, F_diagnoza, Named(c, "DiagnosisCode").text() + QLatin1Char('-') + Named(c, "DiagnosisName").text());
       } else if (name.is("ReasonOfDisease")) {
-        set(row, F_reason, Named(c, QStringLiteral("ReasonOfDiseaseCode")).text() + QLatin1Char('-') +
-                               Named(c, QStringLiteral("ReasonOfDiseaseName")).text());
+        set(row, F_reason,
+            Named(c, "ReasonOfDiseaseCode").text() + QLatin1Char('-') + Named(c, "ReasonOfDiseaseName").text());
       } else if (name.is("RegimenDaysSubTypes")) {
         set(row, F_rejim, RegimeNames(c.text()));
       } else if (name.is("DateIssued")) {
@@ -254,7 +251,8 @@ class Builder {
       } else if (name.is("Exported")) {
         if (c.text() == QLatin1String("2")) set(row, F_data_zkf, QStringLiteral("online "));
       }
-    }
+      return true;
+    });
   }
 
   QString criterion() const {
