@@ -6,27 +6,40 @@
 
 #include "platform/core/cp1251.h"
 
-double LeadingNumber(const QString& text) {
-  // Blanks anywhere are passed over, as in "1 2" or " 5".
-  QString s;
-  s.reserve(text.size());
-  for (QChar c : text)
-    if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) s += c;
-  int i = 0;
+namespace {
+
+// Blanks anywhere are passed over, as in "1 2" or " 5"; every character
+// other than ASCII ends the number, so UTF-16 units and UTF-8 bytes read alike.
+template <class Unit>
+double LeadingNumberOf(const Unit* units, qsizetype size) {
+  const auto blank = [](char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  qsizetype i = 0;
+  const auto skipBlanks = [&] {
+    while (i < size && blank(char16_t(units[i]))) ++i;
+  };
+  const auto at = [&]() -> char16_t { return i < size ? char16_t(units[i]) : char16_t(0); };
+  skipBlanks();
   double sign = 1;
-  if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) {
-    if (s[i] == QLatin1Char('-')) sign = -1;
+  if (at() == '-' || at() == '+') {
+    if (at() == '-') sign = -1;
     ++i;
+    skipBlanks();
   }
   double value = 0;
-  for (; i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); ++i)
-    value = value * 10 + (s[i].unicode() - '0');
-  if (i < s.size() && s[i] == QLatin1Char('.')) {
+  for (; at() >= '0' && at() <= '9'; skipBlanks()) value = value * 10 + (at() - '0'), ++i;
+  if (at() == '.') {
     double scale = 0.1;
-    for (++i; i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); ++i, scale /= 10)
-      value += (s[i].unicode() - '0') * scale;
+    for (++i, skipBlanks(); at() >= '0' && at() <= '9'; scale /= 10, skipBlanks()) value += (at() - '0') * scale, ++i;
   }
   return sign * value;
+}
+
+}  // namespace
+
+double LeadingNumber(const QString& text) { return LeadingNumberOf(text.utf16(), text.size()); }
+
+double LeadingNumberUtf8(QByteArrayView utf8) {
+  return LeadingNumberOf(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size());
 }
 
 namespace {

@@ -1,11 +1,14 @@
 #pragma once
 // Dates and the Bulgarian identifiers (ЕГН, ЛНЧ, БУЛСТАТ/ЕИК) and the series letter.
+#include <QByteArrayView>
 #include <QString>
 
 // The number a text begins with, as typed boxes are read: blanks are passed
 // over, a sign and digits (and a decimal part) are taken up to the first other
 // character; a text that does not begin with a number reads as 0.
 double LeadingNumber(const QString& text);
+// The same of a text given as UTF-8 bytes, read in place.
+double LeadingNumberUtf8(QByteArrayView utf8);
 
 // "0" a calendar date, "2" not one, "1"+description after a failure.
 QString CheckDate(const QString& day, const QString& month, const QString& year);

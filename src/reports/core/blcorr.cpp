@@ -7,10 +7,11 @@
 
 using namespace BLRecord;
 
-bool BLCorrIndex::Corrects(const XmlNode& r, const QString& institution) {
+bool BLCorrIndex::Corrects(const XmlNode& r, const XmlLeaf::Key& institution) {
   // Nothing is trimmed; only the number ignores letter case (compared by the caller).
-  return At(r, kCodeOperation) == QLatin1String("0") && At(r, kKelvIssuedBy, 2) == institution &&
-         At(r, kDeleted, 1) == institution;
+  return XmlLeaf::Text(r.child(kCodeOperation)).bytes() == QByteArrayView("0") &&
+         institution.equals(XmlLeaf::Text(r.child(kKelvIssuedBy).child(2)).bytes()) &&
+         institution.equals(XmlLeaf::Text(r.child(kDeleted).child(1)).bytes());
 }
 
 BLCorrIndex::BLCorrIndex(const QList<XmlNode>& records, const QString& institution) : institution_(institution) {
@@ -32,13 +33,15 @@ bool BLCorrIndex::find(const QString& number, QString& saveDate, QString& egn) c
 }
 
 QString FindBLCorr(const QString& number, const QString& institution, QString& saveDate, QString& egn) {
-  const QString wanted = number.toUpper();
+  const XmlLeaf::Key wanted(number.toUpper()), byInstitution(institution);
   QString date, identifier, error;
   bool found = false;
   const XmlDoc::Load loaded = ScanStore(
       PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber"),
       [&](const XmlNode& r) {
-        if (At(r, kDeleted, 0).toUpper() != wanted || !BLCorrIndex::Corrects(r, institution)) return true;
+        if (!wanted.upperEquals(XmlLeaf::Text(r.child(kDeleted).child(0)).bytes()) ||
+            !BLCorrIndex::Corrects(r, byInstitution))
+          return true;
         date = At(r, kDateSaved);
         identifier = At(r, kInsured, 1);
         found = true;

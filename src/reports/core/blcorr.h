@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "platform/core/xmldoc.h"
+#include "platform/core/xmlleaf.h"
 
 // Loads the store. "2" found (saveDate and egn set to the correcting record's
 // DateSaved and EGN), "0" none; the out-arguments change only when found. A
@@ -23,13 +24,13 @@ class BLCorrIndex {
   void add(const XmlNode& record);
   bool find(const QString& number, QString& saveDate, QString& egn) const;
 
-  // The test one record passes.
-  static bool Corrects(const XmlNode& record, const QString& institution);
+  // The test one record passes, read from the record's bytes.
+  static bool Corrects(const XmlNode& record, const XmlLeaf::Key& institution);
 
  private:
   struct Hit {
     QString saveDate, egn;
   };
-  QString institution_;
+  XmlLeaf::Key institution_;
   QHash<QString, Hit> byNumber_;
 };

@@ -1,7 +1,10 @@
 #include "reports/core/blinfo.h"
 
+#include <algorithm>
+
 #include "common/core/dates.h"
 #include "common/core/paths.h"
+#include "platform/core/xmlleaf.h"
 #include "platform/core/xmlstream.h"
 #include "reports/core/blrecord.h"
 
@@ -56,25 +59,36 @@ namespace {
 // The record's operation code, when its text is a whole number; a record whose
 // code is empty or not a number is of no state at all.
 bool OperationCode(const XmlNode& r, int& code) {
+  // Mostly a few plain digits: read from the bytes.
+  const XmlNode node = r.child(kCodeOperation);
+  const XmlLeaf::Text text(node);
+  const QByteArrayView b = text.bytes();
+  if (!b.isEmpty() && b.size() <= 9 && std::all_of(b.begin(), b.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    code = 0;
+    for (char c : b) code = code * 10 + (c - '0');
+    return true;
+  }
   bool whole = false;
-  code = At(r, kCodeOperation).trimmed().toInt(&whole);
+  code = node.text().trimmed().toInt(&whole);
   return whole;
 }
 }  // namespace
 
-bool FitsState(const XmlNode& r, const QString& numberUpper, int state, const QString& institution) {
+bool FitsState(const XmlNode& r, const StateKeys& keys, int state) {
   // Two institutions may each have stored a sick leave of one number.
-  if (At(r, kClientMedInsRegNumber).trimmed() != institution) return false;
+  if (!keys.institution.trimmedEquals(XmlLeaf::Text(r.child(kClientMedInsRegNumber)).bytes())) return false;
   int code = 0;
   if (!OperationCode(r, code)) return false;
-  if (At(r, kKelvatchNumber).toUpper() == numberUpper) return code == state;
-  return state == 1 && code == 0 && At(r, kDeleted, 0).toUpper() == numberUpper &&
-         At(r, kDeleted, 1).toUpper() == institution.toUpper();
+  if (keys.number.upperEquals(XmlLeaf::Text(r.child(kKelvatchNumber)).bytes())) return code == state;
+  const XmlNode deleted = r.child(kDeleted);
+  return state == 1 && code == 0 && keys.number.upperEquals(XmlLeaf::Text(deleted.child(0)).bytes()) &&
+         keys.institutionUpper.upperEquals(XmlLeaf::Text(deleted.child(1)).bytes());
 }
 
 QString GetBLInfoText(const QString& field, const QString& value, int state, const QString& institution,
                       int& recordNumber, QString& summary) {
-  const QString wanted = value.toUpper();
+  const StateKeys keys(value.toUpper(), institution);
+  const QByteArray fieldName = field.toUtf8();
   XmlDoc kept;  // the last record that fits
   XmlNode found;
   QString error;
@@ -82,9 +96,10 @@ QString GetBLInfoText(const QString& field, const QString& value, int state, con
       PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber"),
       [&](const XmlNode& r) {
         // The correcting record of a number bears another number of its own.
-        const XmlNode c = Named(r, field);
-        const bool named = !c.isNull() && c.text().toUpper() == wanted;
-        if ((named || state == 1) && FitsState(r, wanted, state, institution)) found = kept.takeCopy(r);
+        XmlNode c = XmlLeaf::First(r);
+        while (!c.isNull() && !c.nameIs(fieldName.constData())) c = XmlLeaf::Next(c);
+        const bool named = !c.isNull() && keys.number.upperEquals(XmlLeaf::Text(c).bytes());
+        if ((named || state == 1) && FitsState(r, keys, state)) found = kept.takeCopy(r);
         return true;
       },
       error);

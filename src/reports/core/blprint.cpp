@@ -164,7 +164,7 @@ class Reader {
 }  // namespace
 
 BLPrintSearch::BLPrintSearch(const QString& field, const QString& value, int kind, bool keepCopies)
-    : field_(field), value_(value), kind_(kind), keepCopies_(keepCopies) {}
+    : field_(field), value_(value), fieldKey_(field), valueKey_(value), kind_(kind), keepCopies_(keepCopies) {}
 
 XmlNode BLPrintSearch::keep(XmlDoc& holder, const XmlNode& record) const {
   return keepCopies_ ? holder.takeCopy(record) : record;
@@ -176,11 +176,11 @@ bool BLPrintSearch::visit(const XmlNode& r) {
     error_ = QStringLiteral("1Запис № %1 в хранилището е непълен.").arg(At(r, kNumber));
     return false;
   }
-  if (kind_ == 1 && At(r, kDeleted, 0).trimmed() == value_) annulled_ = true;
+  if (kind_ == 1 && valueKey_.trimmedEquals(XmlLeaf::Text(r.child(kDeleted).child(0)).bytes())) annulled_ = true;
   if (!ofKind_.isNull() && !first_.isNull()) return true;
   bool matches = false;
-  for (const XmlNode& c : r.children())
-    if (c.name().compare(field_, Qt::CaseInsensitive) == 0 && c.text().compare(value_, Qt::CaseInsensitive) == 0) {
+  for (XmlNode c = XmlLeaf::First(r); !c.isNull(); c = XmlLeaf::Next(c))
+    if (fieldKey_.equalsIgnoringCase(XmlLeaf::Name(c)) && valueKey_.equalsIgnoringCase(XmlLeaf::Text(c).bytes())) {
       matches = true;
       break;
     }

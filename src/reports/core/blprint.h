@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "platform/core/xmldoc.h"
+#include "platform/core/xmlleaf.h"
 
 // What the print view shows of one record, by control name. The view is
 // emptied before this is laid into it, so a control not named here is empty.
@@ -39,6 +40,7 @@ class BLPrintSearch {
   XmlNode keep(XmlDoc& holder, const XmlNode& record) const;
 
   QString field_, value_;
+  XmlLeaf::Key fieldKey_, valueKey_;
   int kind_;
   bool keepCopies_;
   QString error_;

@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include "platform/core/xmlleaf.h"
+
 namespace BLRecord {
 
 QString At(const XmlNode& record, int position) { return record.child(position).text(); }
@@ -27,7 +29,21 @@ XmlNode Named(const XmlNode& parent, const QString& name) {
   return {};
 }
 
+XmlNode Named(const XmlNode& parent, const char* name) {
+  for (XmlNode c = XmlLeaf::First(parent); !c.isNull(); c = XmlLeaf::Next(c))
+    if (c.nameIs(name)) return c;
+  return {};
+}
+
 bool SameName(const XmlNode& node, const char* name) { return node.nameIs(name); }
+
+LowerName::LowerName(const XmlNode& node) {
+  const QByteArrayView name = XmlLeaf::Name(node);
+  // A longer name is none of those looked for: size_ alone tells them apart.
+  size_ = name.size();
+  for (qsizetype i = 0; i < qMin(size_, kLongest); ++i) lower_[i] = Lower(name[i]);
+  if (size_ > kLongest) size_ = kLongest + 1;
+}
 
 bool IsESeries(const QString& number) {
   if (number.isEmpty()) return false;

@@ -17,6 +17,7 @@
 #include "common/core/paths.h"
 #include "platform/core/storelock.h"
 #include "platform/core/submittedmarks.h"
+#include "platform/core/xmlleaf.h"
 #include "platform/core/xmlstream.h"
 #include "reports/core/blinfo.h"
 #include "reports/core/blrecord.h"
@@ -30,6 +31,11 @@ constexpr int kMaxCount = 32767;  // the count is a 16-bit number
 bool IsPrintElement(const XmlNode& n) {
   return BLRecord::SameName(n, "Printed") || BLRecord::SameName(n, "DateLastPrinted") ||
          BLRecord::SameName(n, "TimeLastPrinted");
+}
+
+bool IsExportDatePart(const XmlNode& g) {
+  return BLRecord::SameName(g, "DateExportDay") || BLRecord::SameName(g, "DateExportMonth") ||
+         BLRecord::SameName(g, "DateExportYear");
 }
 
 QString DatePart(const XmlNode& g, const QDate& today) {
@@ -206,24 +212,28 @@ QString Stamp(const QDateTime& at) {
 
 void AppendCopy(XmlNode root, const XmlNode& record, int count, const QDate& today) {
   XmlNode row = root.appendElement(QStringLiteral("RowNumber"));
-  for (const XmlNode& c : record.children()) {
+  using XmlLeaf::First;
+  using XmlLeaf::Next;
+  for (XmlNode c = First(record); !c.isNull(); c = Next(c)) {
     if (IsPrintElement(c)) continue;
-    XmlNode copyC = row.appendElement(c.name());
-    if (c.childCount() > 0) {
-      for (const XmlNode& g : c.children()) {
-        XmlNode copyG = copyC.appendElement(g.name());
-        if (g.childCount() > 0) {
-          for (const XmlNode& l : g.children()) copyG.appendElement(l.name(), l.text());
+    if (!First(c).isNull()) {
+      XmlNode copyC = XmlLeaf::AppendEmptyLike(row, c);
+      for (XmlNode g = First(c); !g.isNull(); g = Next(g)) {
+        if (!First(g).isNull()) {
+          XmlNode copyG = XmlLeaf::AppendEmptyLike(copyC, g);
+          for (XmlNode l = First(g); !l.isNull(); l = Next(l)) XmlLeaf::AppendCopyOfLeaf(copyG, l);
+        } else if (IsExportDatePart(g)) {
+          XmlLeaf::AppendEmptyLike(copyC, g).setText(DatePart(g, today));
         } else {
-          copyG.setText(DatePart(g, today));
+          XmlLeaf::AppendCopyOfLeaf(copyC, g);
         }
       }
     } else if (BLRecord::SameName(c, "Exported")) {
-      copyC.setText(QStringLiteral("1"));
+      XmlLeaf::AppendEmptyLike(row, c).setText(QStringLiteral("1"));
     } else if (BLRecord::SameName(c, "Number")) {
-      copyC.setText(QString::number(count));
+      XmlLeaf::AppendEmptyLike(row, c).setText(QString::number(count));
     } else {
-      copyC.setText(c.text());
+      XmlLeaf::AppendCopyOfLeaf(row, c);
     }
   }
 }
@@ -300,9 +310,13 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
                   QStringLiteral("Файлът „%1“ вече съществува.").arg(QDir::toNativeSeparators(path)).toStdString());
             if (!out.open(QStringLiteral("root"))) throw std::runtime_error(out.errorString().toStdString());
           }
-          row.create();
+          // One document holds each copy while it is written, then lets it go.
+          if (row.isEmpty()) row.create();
           AppendCopy(row.root(), record, count, today);
-          if (!out.append(row.root().child(0))) throw std::runtime_error(out.errorString().toStdString());
+          const XmlNode copy = row.root().child(0);
+          const bool appended = out.append(copy);
+          XmlLeaf::Remove(copy);
+          if (!appended) throw std::runtime_error(out.errorString().toStdString());
           chosen.push_back(at);
           return true;
         },
@@ -363,7 +377,6 @@ void set(std::function<void(Step)> hook) { g_stepHook = std::move(hook); }
 
 }  // namespace ExportFile
 
-using BLRecord::At;
 
 namespace {
 
@@ -376,7 +389,15 @@ void RequireChildren(const XmlNode& record, int count) {
         QStringLiteral("Запис № %1 в хранилището е непълен.").arg(record.child(0).text()).toStdString());
 }
 
-bool NotExported(const QString& exported) { return LeadingNumber(exported) == 0; }
+bool NotExported(const XmlNode& exported) { return LeadingNumberUtf8(XmlLeaf::Text(exported).bytes()) == 0; }
+
+// BLRecord::IsESeries of the leaf's text, read from its bytes: the first
+// character E or Cyrillic Е, either case.
+bool IsESeries(const XmlNode& number) {
+  const XmlLeaf::Text text(number);
+  const QByteArrayView b = text.bytes();
+  return b.startsWith("E") || b.startsWith("e") || b.startsWith("\xD0\x95") || b.startsWith("\xD0\xB5");
+}
 
 }  // namespace
 
@@ -387,10 +408,10 @@ ExportResult ExportBLRecords(const QString& institution, const QDateTime& now) {
   plan.fileName = QStringLiteral("Yovra_Exported_") + ExportFile::Stamp(now) + QStringLiteral(".xml");
   plan.exportedPos = BLRecord::kExported;
   plan.dateExportPos = BLRecord::kDateExport;
-  plan.select = [institution](const XmlNode& r) {
+  plan.select = [byInstitution = XmlLeaf::Key(institution)](const XmlNode& r) {
     RequireChildren(r, BLRecord::kDateExport + 1);
-    return At(r, BLRecord::kClientMedInsRegNumber).trimmed() == institution && NotExported(At(r, BLRecord::kExported)) &&
-           BLRecord::IsESeries(At(r, BLRecord::kKelvatchNumber));
+    return byInstitution.trimmedEquals(XmlLeaf::Text(r.child(BLRecord::kClientMedInsRegNumber)).bytes()) &&
+           NotExported(r.child(BLRecord::kExported)) && IsESeries(r.child(BLRecord::kKelvatchNumber));
   };
   return ExportFile::Run(plan, now);
 }
@@ -415,9 +436,10 @@ ExportResult ExportLKKRecords(const QString& institution, const QDateTime& now) 
   plan.fileName = QStringLiteral("eLKK_Exported_") + ExportFile::Stamp(now) + QStringLiteral(".xml");
   plan.exportedPos = kLKKExported;
   plan.dateExportPos = kLKKDateExport;
-  plan.select = [institution](const XmlNode& r) {
+  plan.select = [byInstitution = XmlLeaf::Key(institution)](const XmlNode& r) {
     RequireChildren(r, kLKKDateExport + 1);
-    return NotExported(At(r, kLKKExported)) && At(r, kLKKInstitution).trimmed() == institution;
+    return NotExported(r.child(kLKKExported)) &&
+           byInstitution.trimmedEquals(XmlLeaf::Text(r.child(kLKKInstitution)).bytes());
   };
   return ExportFile::Run(plan, now);
 }
@@ -431,11 +453,11 @@ ExportResult ExportBLRecordAgain(const QString& number, int recordNumber, int st
       QStringLiteral("Yovra_") + number + QStringLiteral("_Exported_") + ExportFile::Stamp(now) + QStringLiteral(".xml");
   plan.exportedPos = BLRecord::kExported;
   plan.dateExportPos = BLRecord::kDateExport;
-  const QString wanted = number.toUpper();
-  plan.select = [=](const XmlNode& r) {
+  plan.select = [=, keys = StateKeys(number.toUpper(), institution)](const XmlNode& r) {
     RequireChildren(r, BLRecord::kDateExport + 1);
-    return BLRecord::IsESeries(At(r, BLRecord::kKelvatchNumber)) &&
-           LeadingNumber(At(r, BLRecord::kNumber)) == recordNumber && FitsState(r, wanted, state, institution);
+    return IsESeries(r.child(BLRecord::kKelvatchNumber)) &&
+           LeadingNumberUtf8(XmlLeaf::Text(r.child(BLRecord::kNumber)).bytes()) == recordNumber &&
+           FitsState(r, keys, state);
   };
   return ExportFile::Run(plan, now);
 }

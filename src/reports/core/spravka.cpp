@@ -1,7 +1,10 @@
 #include "reports/core/spravka.h"
 
+#include <QDate>
+
 #include "common/core/dates.h"
 #include "common/core/paths.h"
+#include "platform/core/xmlleaf.h"
 #include "platform/core/xmlstream.h"
 #include "reports/core/blcorr.h"
 #include "reports/core/blrecord.h"
@@ -26,15 +29,38 @@ QString DayMonthYear(const XmlNode& group) {
   return group.child(0).text() + QLatin1Char('-') + group.child(1).text() + QLatin1Char('-') + group.child(2).text();
 }
 
+// A run of minDigits to maxDigits ASCII digits as a number, or -1.
+int DigitsValue(QByteArrayView s, int minDigits, int maxDigits) {
+  if (s.size() < minDigits || s.size() > maxDigits) return -1;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+// AsIsoDate(JoinedDate(group)), read from the leaves' bytes where they are
+// plain digits of a calendar date.
+QString IsoDate(const XmlNode& group) {
+  const XmlLeaf::Text day(group.child(0)), month(group.child(1)), year(group.child(2));
+  const int y = DigitsValue(year.bytes(), 4, 4), m = DigitsValue(month.bytes(), 1, 2),
+            d = DigitsValue(day.bytes(), 1, 2);
+  if (y < 0 || m < 0 || d < 0 || !QDate(y, m, d).isValid()) return AsIsoDate(JoinedDate(group));
+  const char iso[10] = {char('0' + y / 1000),     char('0' + y / 100 % 10), char('0' + y / 10 % 10),
+                        char('0' + y % 10),       '-',                      char('0' + m / 10),
+                        char('0' + m % 10),       '-',                      char('0' + d / 10),
+                        char('0' + d % 10)};
+  return QString::fromLatin1(iso, 10);
+}
+
 bool Is(const QString& kind, const char* name) { return kind.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
 // Whether a record's incapacity period [s, e] is to be dropped for the
-// criterion period [f, t]. The dates are compared as dates: each is first
-// written as "yyyy-mm-dd", so a stored one-digit month or day sorts right.
-// f and t come already written so.
-bool OutsidePeriod(QString s, QString e, const QString& f, const QString& t) {
-  s = AsIsoDate(s);
-  e = AsIsoDate(e);
+// criterion period [f, t]. The dates are compared as dates: each comes
+// written as "yyyy-mm-dd" (AsIsoDate, IsoDate), so a stored one-digit month
+// or day sorts right.
+bool OutsidePeriod(const QString& s, const QString& e, const QString& f, const QString& t) {
   return (e >= t || e <= f) && (s >= t || s <= f) && (f >= e || f <= s) && (t >= e || t <= s) && s != f && s != t &&
          e != f && e != t && (e <= t || s >= f);
 }
@@ -44,10 +70,20 @@ class Builder {
   Builder(const QString& kind, const QString& v1, const QString& v2, const QString& v3, const QString& institution)
       : kind_(kind),
         kindName_(kind.toUtf8()),
+        mode_(Is(kind, "DateIssued")           ? Mode::DateIssued
+              : Is(kind, "Insured")            ? Mode::Insured
+              : Is(kind, "KelvatchNumber")     ? Mode::Number
+              : Is(kind, "SickLeaveStartDate") ? Mode::Incapacity
+                                               : Mode::Other),
+        byPeriod_(kind == QLatin1String("SickLeaveStartDate")),
         v1_(v1),
         v2_(v2),
         v3_(v3),
+        key1_(v1),
+        key2_(v2),
+        key3_(v3),
         institution_(institution),
+        institutionKey_(institution),
         from_(AsIsoDate(v1)),
         to_(AsIsoDate(v2)),
         table_(SpravkaTable()),
@@ -57,10 +93,11 @@ class Builder {
   void take(const XmlNode& r) {
     // One reading of the store answers every number.
     corrections_.add(r);
-    QString start;
-    if (!passes(r, start)) return;
+    if (!passes(r)) return;
     anyPassed_ = true;
-    fillRow(r, start);
+    // A row that fillRow would take away again is never built.
+    if (dropped(r)) return;
+    fillRow(r);
   }
 
   Spravka finish() {
@@ -84,79 +121,102 @@ class Builder {
   }
 
  private:
-  bool passes(const XmlNode& r, QString& start) {
-    for (const XmlNode& c : r.children()) {
+  bool passes(const XmlNode& r) {
+    for (XmlNode c = XmlLeaf::First(r); !c.isNull(); c = XmlLeaf::Next(c)) {
       if (!c.nameIs(kindName_.constData())) continue;
-      if (Is(kind_, "DateIssued")) {
-        const QString s = AsIsoDate(JoinedDate(c));
-        return from_ <= s && s <= to_;
-      }
-      if (Is(kind_, "Insured")) {
-        if (c.child(1).text() == v1_) {
-          match_ = Match::Identity;
-          return true;
+      switch (mode_) {
+        case Mode::DateIssued: {
+          const QString s = IsoDate(c);
+          return from_ <= s && s <= to_;
         }
-        const XmlNode names = c.child(0);
-        if ((!v1_.trimmed().isEmpty() && v1_ == names.child(0).text()) ||
-            (!v2_.trimmed().isEmpty() && v2_ == names.child(1).text()) ||
-            (!v3_.trimmed().isEmpty() && v3_ == names.child(2).text())) {
-          match_ = Match::Names;
-          return true;
+        case Mode::Insured: {
+          if (key1_.equals(XmlLeaf::Text(c.child(1)).bytes())) {
+            match_ = Match::Identity;
+            return true;
+          }
+          const XmlNode names = c.child(0);
+          if ((!v1_.trimmed().isEmpty() && key1_.equals(XmlLeaf::Text(names.child(0)).bytes())) ||
+              (!v2_.trimmed().isEmpty() && key2_.equals(XmlLeaf::Text(names.child(1)).bytes())) ||
+              (!v3_.trimmed().isEmpty() && key3_.equals(XmlLeaf::Text(names.child(2)).bytes()))) {
+            match_ = Match::Names;
+            return true;
+          }
+          return false;
         }
-        return false;
+        case Mode::Number:
+          return key1_.equalsIgnoringCase(XmlLeaf::Text(c).bytes());
+        case Mode::Incapacity:
+          startIso_ = IsoDate(c);
+          return true;
+        case Mode::Other:
+          return false;
       }
-      if (Is(kind_, "KelvatchNumber")) return c.text().compare(v1_, Qt::CaseInsensitive) == 0;
-      if (Is(kind_, "SickLeaveStartDate")) {
-        start = JoinedDate(c);
-        return true;
-      }
-      return false;
     }
     return false;
   }
 
+  // Whether fillRow would remove the row it adds for this record: another
+  // institution's sick leave, or one outside the period looked for.
+  bool dropped(const XmlNode& r) const {
+    bool drop = false;
+    ForVisited(r, [&](const XmlNode& c) {
+      if (SameName(c, "KelvIssuedBy")) {
+        for (XmlNode g = XmlLeaf::First(c); !g.isNull(); g = XmlLeaf::Next(g))
+          if (SameName(g, "MedicalInstitutionRegistrationNumber") &&
+              !institutionKey_.equals(XmlLeaf::Text(g).bytes()))
+            drop = true;
+      } else if (byPeriod_ && SameName(c, "SickLeaveEndDate")) {
+        drop = OutsidePeriod(startIso_, IsoDate(c), from_, to_);
+      }
+      return !drop;
+    });
+    return drop;
+  }
+
   void set(int row, Field field, const QString& value) { table_.setAt(row, field, value); }
 
-  void fillRow(const XmlNode& r, const QString& start) {
+  void fillRow(const XmlNode& r) {
     const int row = table_.addRow();
     set(row, F_Num, r.child(0).text());
     int code = 0;
     QString doctor, lkk;
-    for (const XmlNode& c : Visited(r)) {
-      if (SameName(c, "CodeOperation")) {
+    using XmlLeaf::First;
+    using XmlLeaf::Next;
+    ForVisited(r, [&](const XmlNode& c) {
+      const LowerName name(c);
+      if (name.is("CodeOperation")) {
         code = int(LeadingNumber(c.text()));
-      } else if (SameName(c, "KelvatchNumber")) {
+      } else if (name.is("KelvatchNumber")) {
         set(row, F_KelvNum, c.text());
-      } else if (SameName(c, "KelvatchType")) {
+      } else if (name.is("KelvatchType")) {
         set(row, F_KelvType, QString(QLatin1String("")));
         if (code == 0) {
           const double type = LeadingNumber(c.text());
           if (type == 0) set(row, F_KelvType, QStringLiteral("първичен"));
           if (type == 1) set(row, F_KelvType, QStringLiteral("продължение"));
         }
-      } else if (SameName(c, "NumberOfMedicalExam")) {
+      } else if (name.is("NumberOfMedicalExam")) {
         set(row, F_amb_list, c.text());
-      } else if (SameName(c, "KelvIssuedBy")) {
-        for (const XmlNode& g : c.children()) {
+      } else if (name.is("KelvIssuedBy")) {
+        for (XmlNode g = First(c); !g.isNull(); g = Next(g)) {
           if (SameName(g, "MedicalInstitutionRegistrationNumber") && g.text() != institution_) {
             table_.removeRow(row);  // another institution's sick leave
-            return;
+            return false;
           }
           if (SameName(g, "DoctorNames"))
-            doctor = Named(g, QStringLiteral("FirstNameDoctor")).text() + QLatin1Char(' ') +
-                     Named(g, QStringLiteral("FamilyNameDoctor")).text();
+            doctor = Named(g, "FirstNameDoctor").text() + QLatin1Char(' ') + Named(g, "FamilyNameDoctor").text();
           if (SameName(g, "LKKTypeText")) lkk = g.text();
         }
-      } else if (SameName(c, "IssuedBy")) {
+      } else if (name.is("IssuedBy")) {
         set(row, F_izdal, QString(QLatin1String("")));
         const double by = LeadingNumber(c.child(0).text());
         if (by == 1) set(row, F_izdal, QStringLiteral("Лекар: ") + doctor);
         if (by == 2) set(row, F_izdal, QStringLiteral("ЛКК: ") + lkk);
-      } else if (SameName(c, "Insured")) {
-        for (const XmlNode& g : c.children()) {
+      } else if (name.is("Insured")) {
+        for (XmlNode g = First(c); !g.isNull(); g = Next(g)) {
           if (SameName(g, "InsuredNames")) {
             QString names;
-            for (const XmlNode& n : g.children()) {
+            for (XmlNode n = First(g); !n.isNull(); n = Next(n)) {
               if (SameName(n, "FirstName")) names = QStringLiteral("Имена: ") + n.text();
               if (SameName(n, "SurName") || SameName(n, "FamilyName")) names += QLatin1Char(' ') + n.text();
             }
@@ -165,34 +225,34 @@ class Builder {
             set(row, F_egn, g.text());
           }
         }
-      } else if (SameName(c, "Insurer")) {
-        const XmlNode name = Named(c, QStringLiteral("InsurerName"));
-        if (!name.isNull()) set(row, F_work, name.text().trimmed());
-      } else if (SameName(c, "SickLeaveStartDate")) {
+      } else if (name.is("Insurer")) {
+        const XmlNode insurer = Named(c, "InsurerName");
+        if (!insurer.isNull()) set(row, F_work, insurer.text().trimmed());
+      } else if (name.is("SickLeaveStartDate")) {
         set(row, F_data1, DayMonthYear(c));
-      } else if (SameName(c, "SickLeaveEndDate")) {
-        if (kind_ == QLatin1String("SickLeaveStartDate") && OutsidePeriod(start, JoinedDate(c), from_, to_)) {
+      } else if (name.is("SickLeaveEndDate")) {
+        if (byPeriod_ && OutsidePeriod(startIso_, IsoDate(c), from_, to_)) {
           table_.removeRow(row);
-          return;
+          return false;
         }
         set(row, F_data2, DayMonthYear(c));
-      } else if (SameName(c, "SickLeaveLegalDays")) {
+      } else if (name.is("SickLeaveLegalDays")) {
         set(row, F_dni, c.text());
-      } else if (SameName(c, "Diagnosis")) {
-        set(row, F_diagnoza, Named(c, QStringLiteral("DiagnosisCode")).text() + QLatin1Char('-') +
-                                 Named(c, QStringLiteral("DiagnosisName")).text());
-      } else if (SameName(c, "ReasonOfDisease")) {
-        set(row, F_reason, Named(c, QStringLiteral("ReasonOfDiseaseCode")).text() + QLatin1Char('-') +
-                               Named(c, QStringLiteral("ReasonOfDiseaseName")).text());
-      } else if (SameName(c, "RegimenDaysSubTypes")) {
+      } else if (name.is("Diagnosis")) {
+        set(row, F_diagnoza, Named(c, "DiagnosisCode").text() + QLatin1Char('-') + Named(c, "DiagnosisName").text());
+      } else if (name.is("ReasonOfDisease")) {
+        set(row, F_reason,
+            Named(c, "ReasonOfDiseaseCode").text() + QLatin1Char('-') + Named(c, "ReasonOfDiseaseName").text());
+      } else if (name.is("RegimenDaysSubTypes")) {
         set(row, F_rejim, RegimeNames(c.text()));
-      } else if (SameName(c, "DateIssued")) {
+      } else if (name.is("DateIssued")) {
         set(row, F_data_izdaden, DayMonthYear(c));
         set(row, F_flag_izd_anul, code == 0 ? QStringLiteral("издаден") : code == 1 ? QStringLiteral("анулиран") : QString(QLatin1String("")));
-      } else if (SameName(c, "Exported")) {
+      } else if (name.is("Exported")) {
         if (c.text() == QLatin1String("2")) set(row, F_data_zkf, QStringLiteral("online "));
       }
-    }
+      return true;
+    });
   }
 
   QString criterion() const {
@@ -214,9 +274,17 @@ class Builder {
     return QString();
   }
 
+  enum class Mode { DateIssued, Insured, Number, Incapacity, Other };
+
   QString kind_;
   QByteArray kindName_;
-  QString v1_, v2_, v3_, institution_;
+  Mode mode_;
+  bool byPeriod_;  // fillRow drops the rows outside the period
+  QString v1_, v2_, v3_;
+  XmlLeaf::Key key1_, key2_, key3_;
+  QString institution_;
+  XmlLeaf::Key institutionKey_;
+  QString startIso_;  // the start of the record at hand, as a date
   QString from_, to_;  // the period's ends written as dates
   Match match_ = Match::None;
   RecordTable table_;

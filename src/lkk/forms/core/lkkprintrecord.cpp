@@ -1,6 +1,7 @@
 #include "lkk/forms/core/lkkprintrecord.h"
 
 #include "platform/core/xmldoc.h"
+#include "platform/core/xmlleaf.h"
 #include "platform/core/xmlstream.h"
 
 namespace {
@@ -38,14 +39,15 @@ int LeadingNumber(const QString& text) {
 
 struct Searched {
   QString key, value;
+  // Both upper-cased, as the records' names and texts are compared with them.
+  XmlLeaf::Key keyUpper{QString()}, valueUpper{QString()};
   bool byDate = false;
   int day = 0, month = 0, year = 0;
 };
 
 bool KeyMatches(const XmlNode& record, const Searched& s) {
-  const QString key = s.key.toUpper();
-  for (const XmlNode& c : record.children())
-    if (c.name().toUpper() == key && c.text().toUpper() == s.value.toUpper()) return true;
+  for (XmlNode c = XmlLeaf::First(record); !c.isNull(); c = XmlLeaf::Next(c))
+    if (s.keyUpper.upperEquals(XmlLeaf::Name(c)) && s.valueUpper.upperEquals(XmlLeaf::Text(c).bytes())) return true;
   return false;
 }
 
@@ -240,6 +242,8 @@ LKKPrintRead ReadLKKForPrint(const QString& path, const QString& keyField, const
   Searched s;
   s.key = keyField;
   s.value = keyValue;
+  s.keyUpper = XmlLeaf::Key(keyField.toUpper());
+  s.valueUpper = XmlLeaf::Key(keyValue.toUpper());
   if (dateField.compare(QLatin1String("DateIssued"), Qt::CaseInsensitive) == 0) {
     s.byDate = true;
     s.day = LeadingNumber(date.left(2));

@@ -3,6 +3,7 @@
 #include "common/core/dates.h"
 #include "common/core/paths.h"
 #include "lkk/store/core/lkkstorefile.h"
+#include "platform/core/xmlleaf.h"
 #include "platform/core/xmlstream.h"
 
 namespace {
@@ -49,9 +50,10 @@ bool inspect(const XmlNode& record, const QString& value, const double date[3], 
   return true;
 }
 
-bool selects(const XmlNode& record, const QString& fieldName, const QString& value) {
-  for (const XmlNode& child : record.children())
-    if (sameName(child, fieldName) && child.text().compare(value, Qt::CaseInsensitive) == 0) return true;
+bool selects(const XmlNode& record, const XmlLeaf::Key& fieldName, const XmlLeaf::Key& value) {
+  for (XmlNode child = XmlLeaf::First(record); !child.isNull(); child = XmlLeaf::Next(child))
+    if (fieldName.equalsIgnoringCase(XmlLeaf::Name(child)) && value.equalsIgnoringCase(XmlLeaf::Text(child).bytes()))
+      return true;
   return false;
 }
 
@@ -66,11 +68,12 @@ QString FindLKKInDB(const QString& fieldName, const QString& value, int& annulle
                           LeadingNumber(ddmmyyyy.right(4))};
   bool found = false;
   QString error, damage;
+  const XmlLeaf::Key fieldKey(fieldName), valueKey(value);
   // A damaged store is reported: "not found" would let a decision be taken
   // for missing (or an annulment for not yet made).
   const XmlDoc::Load loaded = lkkstore::scan(
       [&](const XmlNode& record) {
-        if (!selects(record, fieldName, value)) return true;
+        if (!selects(record, fieldKey, valueKey)) return true;
         RecordFacts facts;
         if (!inspect(record, value, date, useDate, facts, error)) return false;
         found = found || facts.dated;
@@ -96,7 +99,7 @@ QString SetLKKExported(double code, int number) {
   const StoreRewrite::Result result = rewrite.run(
       false,
       [&](XmlNode record) {
-        if (done || LeadingNumber(record.child(0).text()) != number) return false;
+        if (done || LeadingNumberUtf8(XmlLeaf::Text(record.child(0)).bytes()) != number) return false;
         done = true;
         if (record.childCount() < lkkstore::kExportedPosition + 1) {
           error = QStringLiteral("Запис %1 на хранилището на решенията на ЛКК е непълен.").arg(number);

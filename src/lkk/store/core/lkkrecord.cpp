@@ -6,6 +6,7 @@
 #include "common/core/paths.h"
 #include "lkk/store/core/lkkstorefile.h"
 #include "platform/core/clock.h"
+#include "platform/core/xmlleaf.h"
 #include "platform/core/xmlstream.h"
 
 namespace {
@@ -17,9 +18,9 @@ constexpr int kLargestNumber = 32767;  // record numbers are 16-bit
 // counted (annulment records too). Numbers are read as their leading decimal
 // number and held in 16 bits, halves rounded to even.
 bool countNumbers(const XmlNode& record, int& largest, QString& error) {
-  for (const XmlNode& leaf : record.children()) {
-    if (leaf.name() != QLatin1String("Number")) continue;
-    const double value = LeadingNumber(leaf.text());
+  for (XmlNode leaf = XmlLeaf::First(record); !leaf.isNull(); leaf = XmlLeaf::Next(leaf)) {
+    if (XmlLeaf::Name(leaf) != QByteArrayView("Number")) continue;
+    const double value = LeadingNumberUtf8(XmlLeaf::Text(leaf).bytes());
     if (value < largest) continue;
     if (value >= kLargestNumber + 0.5) {
       error = QStringLiteral("номерът на запис „%1“ е извън допустимите стойности (до %2).")

@@ -8,6 +8,7 @@
 #include "common/core/paths.h"
 #include "platform/core/clock.h"
 #include "platform/core/xmldoc.h"
+#include "platform/core/xmlleaf.h"
 #include "platform/core/xmlstream.h"
 #include "sickleave/store/core/blstorefile.h"
 
@@ -15,7 +16,9 @@ namespace {
 
 constexpr int kExportedPosition = 34;
 
-bool hasNumber(const XmlNode& rec, int number) { return LeadingNumber(rec.child(0).text()) == number; }
+bool hasNumber(const XmlNode& rec, int number) {
+  return LeadingNumberUtf8(XmlLeaf::Text(rec.child(0)).bytes()) == number;
+}
 
 QString failure(const QString& reason) { return QStringLiteral("1") + reason; }
 

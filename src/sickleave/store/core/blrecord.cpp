@@ -8,6 +8,7 @@
 #include "common/core/paths.h"
 #include "platform/core/clock.h"
 #include "platform/core/xmldoc.h"
+#include "platform/core/xmlleaf.h"
 #include "platform/core/xmlstream.h"
 #include "sickleave/store/core/blstorefile.h"
 
@@ -221,6 +222,18 @@ QString NumberKey(const QString& number) {
   return (first + number.mid(1)).toUpper();
 }
 
+bool SameDigits(QByteArrayView utf8, const QString& key) {
+  qsizetype k = 0;
+  const auto nextDigit = [&]() -> int {
+    for (; k < key.size(); ++k)
+      if (key.at(k) >= QLatin1Char('0') && key.at(k) <= QLatin1Char('9')) return key.at(k++).unicode();
+    return -1;
+  };
+  for (char c : utf8)
+    if (c >= '0' && c <= '9' && nextDigit() != c) return false;
+  return nextDigit() < 0;
+}
+
 QString AppendRecord(const QString& path, double mode, const std::function<QString(const QString& leaf)>& valueOf,
                      int& newNumber) {
   int step = 1;
@@ -231,7 +244,7 @@ QString AppendRecord(const QString& path, double mode, const std::function<QStri
     // number or negative never count.
     double largest = 0;
     const auto count = [&](XmlNode rec) {
-      const double v = std::floor(LeadingNumber(rec.child(0).text()));
+      const double v = std::floor(LeadingNumberUtf8(XmlLeaf::Text(rec.child(0)).bytes()));
       if (v > largest) largest = v;
       return false;
     };

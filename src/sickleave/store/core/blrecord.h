@@ -4,6 +4,7 @@
 // element in a fixed order that every reader relies on (readers address
 // children by position).
 #include <QHash>
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -42,6 +43,10 @@ QString AppendRecord(const QString& path, double mode, const QHash<QString, QStr
 // The key under which sick-leave numbers are compared: the series letter in
 // the Latin alphabet whichever alphabet it was typed in, and upper case.
 QString NumberKey(const QString& number);
+// Whether NumberKey of a text (UTF-8) can equal key, itself a NumberKey: only
+// when both hold the same ASCII digits in the same order, which NumberKey
+// keeps. A cheap test before NumberKey itself.
+bool SameDigits(QByteArrayView utf8, const QString& key);
 
 // The description of the overflow when the store holds record number 32767.
 QString OverflowText();

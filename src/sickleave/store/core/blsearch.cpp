@@ -6,6 +6,7 @@
 
 #include "common/core/paths.h"
 #include "platform/core/xmldoc.h"
+#include "platform/core/xmlleaf.h"
 #include "sickleave/store/core/blrecord.h"
 #include "sickleave/store/core/blstorefile.h"
 
@@ -69,26 +70,30 @@ QString FindRecords(const QString& path, const QString& field, const QString& va
     const bool byNumber = sameText(field, QStringLiteral("KelvatchNumber"));
     const QString valueKey = byNumber ? NumberKey(value) : value;
     const QString egn = egnWithKind.left(10), kind = egnWithKind.right(1);
+    const XmlLeaf::Key egnKey(egn), kindKey(kind), institutionKey(institution), fieldKey(field), valueText(value);
     const bool exists = ScanForReading(path, QStringLiteral("RowNumber"), [&](const XmlNode& rec) {
-      const QString kelv = ChildAt(rec, {1}).text();
-      const QString recInstitution = ChildAt(rec, {7, 2}).text().trimmed();
-      const QString recEgn = ChildAt(rec, {8, 1}).text().trimmed();
-      const QString recKind = ChildAt(rec, {8, 2}).text().trimmed();
+      // A record too short for any of these is damaged, whichever search runs.
+      const XmlNode kelvNode = ChildAt(rec, {1}), institutionNode = ChildAt(rec, {7, 2}),
+                    egnNode = ChildAt(rec, {8, 1}), kindNode = ChildAt(rec, {8, 2});
       bool match = false;
       if (threeKeys) {
-        match = recEgn == egn && recKind == kind && NumberKey(kelv.trimmed()) == valueKey &&
-                recInstitution == institution;
+        const XmlLeaf::Text kelv(kelvNode);
+        match = egnKey.trimmedEquals(XmlLeaf::Text(egnNode).bytes()) &&
+                kindKey.trimmedEquals(XmlLeaf::Text(kindNode).bytes()) && SameDigits(kelv.bytes(), valueKey) &&
+                NumberKey(kelvNode.text().trimmed()) == valueKey &&
+                institutionKey.trimmedEquals(XmlLeaf::Text(institutionNode).bytes());
       } else {
-        for (const XmlNode& c : rec.children()) {
-          if (!sameText(c.name(), field)) continue;
-          const QString text = c.text();
-          if (byNumber ? NumberKey(text) == valueKey : sameText(text, value)) {
+        for (XmlNode c = XmlLeaf::First(rec); !c.isNull(); c = XmlLeaf::Next(c)) {
+          if (!fieldKey.equalsIgnoringCase(XmlLeaf::Name(c))) continue;
+          const XmlLeaf::Text text(c);
+          if (byNumber ? SameDigits(text.bytes(), valueKey) && NumberKey(c.text()) == valueKey
+                       : valueText.equalsIgnoringCase(text.bytes())) {
             match = true;
             break;
           }
         }
       }
-      if (match) found.append(TakeRecord(rec, kelv));
+      if (match) found.append(TakeRecord(rec, kelvNode.text()));
       return true;
     });
     if (!exists) return QStringLiteral("2");
@@ -108,12 +113,17 @@ QString CheckBLNull(const QString& number, int& found, const QString& egnWithKin
   const bool forPerson = !egnWithKind.trimmed().isEmpty();
   const QString key = NumberKey(number);
   const QString egn = egnWithKind.left(10), kind = egnWithKind.right(1);
+  const XmlLeaf::Key egnKey(egn), kindKey(kind), none{QString()};
   ScanForReading(PathBLStore(), QStringLiteral("RowNumber"), [&](const XmlNode& rec) {
-    const QString recEgn = ChildAt(rec, {8, 1}).text().trimmed();
-    const QString recKind = ChildAt(rec, {8, 2}).text().trimmed();
-    const QString replaced = ChildAt(rec, {27, 0}).text().trimmed();
-    if (replaced.isEmpty() || NumberKey(replaced) != key) return true;
-    if (forPerson && (recEgn != egn || recKind != kind)) return true;
+    // A record too short for any of these is damaged.
+    const XmlNode egnNode = ChildAt(rec, {8, 1}), kindNode = ChildAt(rec, {8, 2}), replacedNode = ChildAt(rec, {27, 0});
+    const XmlLeaf::Text replaced(replacedNode);
+    if (none.trimmedEquals(replaced.bytes()) || !SameDigits(replaced.bytes(), key) ||
+        NumberKey(replacedNode.text().trimmed()) != key)
+      return true;
+    if (forPerson && (!egnKey.trimmedEquals(XmlLeaf::Text(egnNode).bytes()) ||
+                      !kindKey.trimmedEquals(XmlLeaf::Text(kindNode).bytes())))
+      return true;
     found = -1;
     return false;
   });

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/core/xmldoc.h"
+#include "platform/core/xmlleaf.h"
 #include "platform/core/xmlstream.h"
 #include "sickleave/store/core/blstorefile.h"
 
@@ -43,6 +44,7 @@ QString Save(const QString& path, const Person& person) {
       const QList<XmlNode> leaves = rec.children();
       for (int f = FlagEGN; f < FieldCount; ++f) XmlNode(leaves[f]).setText(person[f]);
     };
+    const XmlLeaf::Key egn(person[EGN]);
     int index = -1, withoutKind = -1;
     bool done = false;
     StoreRewrite rewrite(path, QStringLiteral("root"), kRecord);
@@ -50,7 +52,7 @@ QString Save(const QString& path, const Person& person) {
         true,
         [&](XmlNode rec) {
           ++index;
-          if (done || rec.child(EGN).text() != person[EGN]) return false;
+          if (done || !egn.equals(XmlLeaf::Text(rec.child(EGN)).bytes())) return false;
           const QString kind = rec.child(FlagEGN).text();
           if (kind == person[FlagEGN]) {
             update(rec);
@@ -90,10 +92,11 @@ QString Save(const QString& path, const Person& person) {
 QString Find(const QString& path, const QString& key, Person& person, bool& found) {
   found = false;
   try {
-    const QString egn = key.left(key.size() - 1), kind = key.right(1);
+    const XmlLeaf::Key egn(key.left(key.size() - 1)), kind(key.right(1));
     BLStore::ScanForReading(path, kRecord, [&](const XmlNode& rec) {
       if (key.isEmpty()) return false;
-      if (rec.child(EGN).text() != egn || rec.child(FlagEGN).text() != kind) return true;
+      if (!egn.equals(XmlLeaf::Text(rec.child(EGN)).bytes()) || !kind.equals(XmlLeaf::Text(rec.child(FlagEGN)).bytes()))
+        return true;
       RequireWhole(rec);
       const QList<XmlNode> leaves = rec.children();
       for (int f = 0; f < FieldCount; ++f) person[f] = leaves[f].text();
