@@ -130,6 +130,8 @@ class MarkupGuard {
   std::deque<Span> records_;
 };
 
+// Whether n is an element; each call is one step of XmlWorkSeam.
+bool isElement(xmlNodePtr n);
 QString shownPath(const QString& path);
 // The encoding a store file is read in (see xmldoc.cpp); a UTF-8 byte order
 // mark is dropped from the bytes. An empty text when it is one of the two.

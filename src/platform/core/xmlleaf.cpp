@@ -2,12 +2,15 @@
 
 #include <libxml/tree.h>
 
+#include "platform/core/xmlinternal.h"
+
 namespace XmlLeaf {
 
 namespace {
 
 XmlNode FirstElementFrom(xmlNodePtr n) {
-  while (n != nullptr && n->type != XML_ELEMENT_NODE) n = n->next;
+  // Each node stepped over counts in XmlWorkSeam, as in XmlNode's walks.
+  while (n != nullptr && !xmlinternal::isElement(n)) n = n->next;
   return XmlNode(n);
 }
 
