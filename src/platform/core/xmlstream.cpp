@@ -258,9 +258,10 @@ struct Piece {
 // Windows-1251 for the streamed stores, converted here rather than through
 // iconv, which costs a streamed pass more than the parsing itself. It gives
 // the bytes iconv gives: the byte 0x98 has no character and stops a read as
-// iconv's does; writing, a character outside the code page goes back to
-// libxml2, which writes it as a character reference, and the Unicode tag
-// characters U+E0000..U+E007F are left out as iconv leaves them out.
+// iconv's does; writing, a character outside the code page is handed back
+// (to be written as a character reference, as libxml2 writes it), and the
+// Unicode tag characters U+E0000..U+E007F are left out as iconv leaves them
+// out.
 struct CodePage {
   char16_t toUnicode[256];
   unsigned char fromUnicode[0x10000];  // 0: not in the code page
@@ -351,7 +352,7 @@ int utf8ToCodePage(unsigned char* out, int* outlen, const unsigned char* in, int
     }
     const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
     if (length == 0 || c >= 0xF8) {
-      result = -2;  // not UTF-8: libxml2 never hands such bytes on
+      result = -2;  // not UTF-8: a tree never holds such bytes
       break;
     }
     if (inEnd - i < length) {
@@ -366,7 +367,7 @@ int utf8ToCodePage(unsigned char* out, int* outlen, const unsigned char* in, int
     }
     const unsigned char b = u < 0x10000 ? bytes[u] : 0;
     if (b == 0) {
-      result = -2;  // libxml2 writes it as a character reference
+      result = -2;  // written as a character reference by the caller
       break;
     }
     *o++ = b;
@@ -417,6 +418,9 @@ void parsePiece(Piece& piece, const char* encoding) {
     xmlNodePtr node = root->children;
     if (piece.offset == 0 && node != nullptr && node->type == XML_TEXT_NODE) piece.turnsBlanksOn = true;
     if (piece.keepBlanks && node != nullptr) node = node->next;
+    // (A text made only of character references between the records would
+    // not keep libxml2's blanks, but is taken to here: then the blanks after
+    // it come out kept; nothing is lost.)
     for (; node != nullptr && !piece.turnsBlanksOn; node = node->next)
       if (node->type == XML_TEXT_NODE && node->content != nullptr)
         for (const xmlChar* c = node->content; *c != 0 && !piece.turnsBlanksOn; ++c)
