@@ -131,7 +131,15 @@ void EndProgram() {
 }
 
 bool ProgramEnding() { return g_ending; }
-void ResetProgramEnding() { g_ending = false; }
+void ResetProgramEnding() {
+  if (!g_ending) return;
+  g_ending = false;
+  // QCoreApplication::exit leaves every event loop started afterwards (a
+  // modal window's) ending at once, until the application's own loop has
+  // run again: it runs here once, empty.
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+}
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, const QString& title,
                                             QWidget* parent) {
