@@ -217,9 +217,9 @@ constexpr qint64 kWriteBehind = 8 << 20;
 // and closed by the document element's end tag, so that it parses exactly as
 // those records do in the whole file. Pieces in flight are few, so memory
 // stays that of a handful of pieces whatever the size of the store. More
-// than four parsing threads gain nothing: they wait for the memory.
+// than six parsing threads gain nothing: they wait for the memory.
 constexpr qsizetype kPieceBytes = 128 << 10;
-constexpr int kMaxParserThreads = 4;
+constexpr int kMaxParserThreads = 6;
 
 // One piece of a store on its way through the parser.
 struct Piece {
