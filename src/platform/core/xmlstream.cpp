@@ -561,9 +561,8 @@ class Sink {
   // A node as XmlDoc::save writes it; false when its bytes would not read
   // back as the node (error set).
   bool putNode(xmlNodePtr node) {
-    // Most records hold only elements with plain names and texts: those go
-    // straight through one encoder kept for the whole file (opening the code
-    // page for every record would cost more than the record).
+    // Most records hold only elements with plain names and texts: those are
+    // written here; the others as XmlDoc::save writes them, read back.
     if (!needsReadBack(node)) {
       const qint64 before = written_ + buffer_.size();
       if (!putPlain(node)) {
