@@ -679,14 +679,23 @@ class Sink {
         }
         utf8_ += "/>";
       } else if (n->content != nullptr) {
-        for (const xmlChar* c = n->content; *c != 0; ++c) {
+        // The text in runs between the characters written as references.
+        const char* run = reinterpret_cast<const char*>(n->content);
+        const char* c = run;
+        for (;; ++c) {
+          const char* reference = nullptr;
           switch (*c) {
-            case '<': utf8_ += "&lt;"; break;
-            case '>': utf8_ += "&gt;"; break;
-            case '&': utf8_ += "&amp;"; break;
-            case '\r': utf8_ += "&#13;"; break;
-            default: utf8_ += char(*c);
+            case '<': reference = "&lt;"; break;
+            case '>': reference = "&gt;"; break;
+            case '&': reference = "&amp;"; break;
+            case '\r': reference = "&#13;"; break;
+            case '\0': break;
+            default: continue;
           }
+          utf8_.append(run, c - run);
+          if (reference == nullptr) break;
+          utf8_ += reference;
+          run = c + 1;
         }
       }
       // The element's end, and the ends of those it closes.

@@ -172,7 +172,7 @@ XmlNode BLPrintSearch::keep(XmlDoc& holder, const XmlNode& record) const {
 
 bool BLPrintSearch::visit(const XmlNode& r) {
   if (!error_.isEmpty()) return false;
-  if (r.childCount() <= kDeleted || r.child(kDeleted).childCount() < 1) {
+  if (r.child(kDeleted).child(0).isNull()) {
     error_ = QStringLiteral("1Запис № %1 в хранилището е непълен.").arg(At(r, kNumber));
     return false;
   }

@@ -101,7 +101,7 @@ QDate ExportDateOf(const XmlNode& row) {
 }
 
 bool MarkedOn(const XmlNode& record, const Plan& plan, const QDate& date) {
-  if (record.childCount() <= plan.dateExportPos || LeadingNumber(record.child(plan.exportedPos).text()) != 1)
+  if (record.child(plan.dateExportPos).isNull() || LeadingNumber(record.child(plan.exportedPos).text()) != 1)
     return false;
   const XmlNode group = record.child(plan.dateExportPos);
   return group.childCount() >= 3 && LeadingNumber(group.child(0).text()) == date.day() &&
@@ -301,7 +301,7 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
           const int at = position++;
           if (SubmittedMarks::Apply(record, left, plan.exportedPos)) submittedChanged = true;
           if (!plan.select(record)) return true;
-          if (record.childCount() <= plan.dateExportPos || record.child(plan.dateExportPos).childCount() < 3)
+          if (record.child(plan.dateExportPos).child(2).isNull())
             throw Incomplete(record);
           if (++count > kMaxCount) throw std::runtime_error("Повече от 32767 записа за един файл.");
           if (count == 1) {
@@ -384,7 +384,7 @@ namespace {
 constexpr int kLKKInstitution = 34, kLKKExported = 37, kLKKDateExport = 38;
 
 void RequireChildren(const XmlNode& record, int count) {
-  if (record.childCount() < count)
+  if (record.child(count - 1).isNull())
     throw std::runtime_error(
         QStringLiteral("Запис № %1 в хранилището е непълен.").arg(record.child(0).text()).toStdString());
 }

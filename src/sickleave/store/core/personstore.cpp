@@ -22,7 +22,7 @@ QString failure(const std::exception& e) { return QStringLiteral("1") + QString:
 
 // A stored person too short to read or update is a damaged record.
 void RequireWhole(const XmlNode& rec) {
-  if (rec.childCount() < FieldCount)
+  if (rec.child(FieldCount - 1).isNull())
     throw std::runtime_error(QStringLiteral("Записът на осигурения с идентификатор „%1“ е непълен и не може да бъде "
                                             "прочетен.")
                                  .arg(rec.child(EGN).text())
