@@ -23,6 +23,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/core/cp1251.h"
 #include "platform/core/xmlinternal.h"
@@ -36,7 +39,17 @@ thread_local qint64 t_steps = 0;
 
 void initLibxml() {
   static std::once_flag once;
-  std::call_once(once, [] { xmlInitParser(); });
+  std::call_once(once, [] {
+    xmlInitParser();
+#ifdef __GLIBC__
+    // A pass over a large store builds and frees a tree of a megabyte or two
+    // at a time in each of its threads. glibc would hand each heap's freed top
+    // back to the system and take it again for the next tree, a little at a
+    // time, the threads queueing on the process's memory map: the heaps grow
+    // and keep 16 MB at a time instead.
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
+  });
 }
 
 const xmlChar* utf8(const QByteArray& bytes) { return reinterpret_cast<const xmlChar*>(bytes.constData()); }
