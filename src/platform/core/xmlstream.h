@@ -1,7 +1,8 @@
 #pragma once
-// A store read and written as a stream: one pass over the file with a small
-// tree for the record at hand only, so that time follows the size of the file
-// and memory the size of one record. Every store look-up, mark and writer goes
+// A store read and written as a stream: one pass over the file, parsed in
+// pieces of whole records (a large store by a few threads at once) with trees
+// for the few pieces at hand only, so that time follows the size of the file
+// and memory stays that of a few pieces. Every store look-up, mark and writer goes
 // through these two, and they hold the files to the rules of XmlDoc::loadStore
 // and XmlDoc::save: the same refusals with the same texts, a store that is not
 // recognised or damaged is never written, every record kept.
@@ -13,8 +14,9 @@
 #include "platform/core/xmldoc.h"
 
 // Reads the records of a store (document element rootName, element children
-// recordName) in order. visit gets each record as a tree of its own that lives
-// while visit runs; it returns false when it needs no more records. The rest of
+// recordName) in order. visit gets each record in a tree that lives while
+// visit runs (the record's neighbours in it are not visit's to use); it
+// returns false when it needs no more records. The rest of
 // the file is read through all the same, so that a store damaged further on is
 // reported as damaged: on Damaged (error set, naming the path, as loadStore
 // says it) whatever visit gathered is to be thrown away. Missing: no file,
@@ -35,7 +37,7 @@ class StoreRewrite {
 
   StoreRewrite(const QString& path, const QString& rootName, const QString& recordName);
 
-  // edit gets each record in order (a tree of its own while it runs) and says
+  // edit gets each record in order (in a tree, as ScanStore gives it) and says
   // whether it changed it. finish comes after the last record with the
   // document element of a scratch document: the records it appends there go
   // at the end of the store. It says whether the change is to be written at
