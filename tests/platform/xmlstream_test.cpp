@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <ostream>
+#include <thread>
+
+#include <sys/resource.h>
 
 #include "platform/core/cp1251.h"
 #include "platform/core/xmlinternal.h"
@@ -328,6 +332,64 @@ TEST_F(XmlStreamTest, ALargeStoreReadInPiecesIsReadAndWrittenAsOneFile) {
   writeAll(path("s.xml"), stored);
   StoreRewrite rewrite(path("s.xml"), "root", "R");
   EXPECT_THROW(rewrite.run(false, throwAt, [](XmlNode) { return true; }), std::runtime_error);
+  EXPECT_EQ(readAll(path("s.xml")), stored);
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*s.xml*"}, QDir::Files | QDir::Hidden), QStringList{"s.xml"});
+}
+
+// Passes in two threads at once share the parsing threads: each reads its
+// own store whole and in order, and one that ends early (a visit that throws)
+// takes back its pieces without disturbing the other.
+TEST_F(XmlStreamTest, PassesInTwoThreadsAtOnceEachReadTheirStoreWhole) {
+  const QByteArray stored = byTree(largeStore(), false, false);
+  writeAll(path("a.xml"), stored);
+  writeAll(path("b.xml"), stored);
+  const auto numbers = [&](const QString& file, int throwAt, QString& error) {
+    QStringList got;
+    try {
+      ScanStore(path(file), "root", "R",
+                [&](const XmlNode& r) {
+                  if (got.size() == throwAt) throw std::runtime_error("no");
+                  got << r.child(0).text();
+                  return true;
+                },
+                error);
+    } catch (const std::runtime_error&) {
+      got << "thrown";
+    }
+    return got;
+  };
+  QStringList expected;
+  for (int n = 1; n <= 6000; ++n) expected << QString::number(n);
+  for (int round = 0; round < 3; ++round) {
+    QString errorA, errorB;
+    QStringList a, b;
+    std::thread other([&] { b = numbers("b.xml", round == 1 ? 2500 : -1, errorB); });
+    a = numbers("a.xml", round == 2 ? 100 : -1, errorA);
+    other.join();
+    EXPECT_EQ(a, round == 2 ? expected.mid(0, 100) << "thrown" : expected) << round << errorA.toStdString();
+    EXPECT_EQ(b, round == 1 ? expected.mid(0, 2500) << "thrown" : expected) << round << errorB.toStdString();
+  }
+}
+
+// The disk refuses the new file part way (a file size limit: write gives
+// EFBIG), while blocks are still being written behind the pass: the failure
+// is reported and the store stays as it was, with no temporary file.
+TEST_F(XmlStreamTest, AWriteTheDiskRefusesHalfwayLeavesTheStoreAsItWas) {
+  const QByteArray stored = byTree(largeStore(), false, false);
+  writeAll(path("s.xml"), stored);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 512 << 10;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  StoreRewrite rewrite(path("s.xml"), "root", "R");
+  const StoreRewrite::Result result =
+      rewrite.run(false, [](XmlNode r) { return r.child(0).text() == "5999"; }, [](XmlNode) { return true; });
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(result, StoreRewrite::Result::Failed);
+  EXPECT_TRUE(rewrite.errorString().contains(QStringLiteral("не може да бъде записан"))) << rewrite.errorString().toStdString();
   EXPECT_EQ(readAll(path("s.xml")), stored);
   EXPECT_EQ(QDir(dir_.path()).entryList({"*s.xml*"}, QDir::Files | QDir::Hidden), QStringList{"s.xml"});
 }

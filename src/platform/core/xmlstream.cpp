@@ -13,6 +13,7 @@
 #include <array>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -210,7 +211,7 @@ using namespace xmlinternal;
 
 constexpr qsizetype kReadBlock = 64 << 10;
 constexpr qsizetype kWriteBlock = 1 << 20;
-constexpr qint64 kWriteBehind = 8 << 20;
+constexpr qint64 kWriteBehind = 2 << 20;
 // A large store is parsed in pieces of about this size by a few threads: each
 // piece a run of whole records, read inside a copy of the file's head (the
 // declaration, what stands before the document element and its start tag)
@@ -241,6 +242,7 @@ struct Piece {
   bool turnsBlanksOn = false;  // the blanks after it are kept
   int parsedBy = -1;           // the parser thread, or -1
   bool done = false;
+  const char* encoding = nullptr;  // of the file
 
   Piece() = default;
   Piece(const Piece&) = delete;
@@ -402,9 +404,9 @@ xmlDocPtr parseMemory(const QByteArray& bytes, const char* encoding) {
   return doc;
 }
 
-void parsePiece(Piece& piece, const char* encoding) {
+void parsePiece(Piece& piece) {
   ErrorCapture capture;  // libxml2's handlers are per thread
-  xmlDocPtr doc = parseMemory(piece.bytes, encoding);
+  xmlDocPtr doc = parseMemory(piece.bytes, piece.encoding);
   if (doc != nullptr &&
       (xmlDocGetRootElement(doc) == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr)) {
     xmlFreeDoc(doc);
@@ -430,44 +432,32 @@ void parsePiece(Piece& piece, const char* encoding) {
   piece.newlines = std::count(content.begin(), content.end(), '\n');
 }
 
-// The threads that parse the pieces of one pass; with none, a piece is parsed
-// where it is handed in. A piece's tree goes back to the thread that made it
-// to be freed there: its memory then returns to that thread's own heap, and
+// The threads that parse pieces, started on the first large store and kept
+// for the life of the process: a pass then pays neither for starting them nor
+// for warming their heaps. A piece's tree goes back to the thread that made
+// it to be freed there: its memory then returns to that thread's own heap, and
 // the freeing costs the thread that reads on nothing.
-class PieceParser {
+class ParserPool {
  public:
-  PieceParser(int threads, const char* encoding) : encoding_(encoding) {
-    trash_.resize(size_t(qMax(threads, 0)));
-    for (int i = 0; i < threads; ++i) {
-      try {
-        workers_.emplace_back([this, i] { work(i); });
-      } catch (const std::system_error&) {
-        break;  // fewer threads, or none
-      }
-    }
+  static ParserPool& instance() {
+    static ParserPool pool(qBound(1, int(std::thread::hardware_concurrency()) - 2, kMaxParserThreads));
+    return pool;
   }
-  ~PieceParser() {
+  ~ParserPool() {
     {
       const std::lock_guard<std::mutex> hold(mutex_);
       stop_ = true;
-      queue_.clear();
     }
     ready_.notify_all();
     for (std::thread& worker : workers_) worker.join();
     for (const std::vector<xmlDocPtr>& left : trash_)
       for (xmlDocPtr doc : left) xmlFreeDoc(doc);
   }
-  PieceParser(const PieceParser&) = delete;
-  PieceParser& operator=(const PieceParser&) = delete;
+  ParserPool(const ParserPool&) = delete;
+  ParserPool& operator=(const ParserPool&) = delete;
 
-  bool threaded() const { return !workers_.empty(); }
   int threads() const { return int(workers_.size()); }
   void submit(Piece* piece) {
-    if (workers_.empty()) {
-      parsePiece(*piece, encoding_);
-      piece->done = true;
-      return;
-    }
     {
       const std::lock_guard<std::mutex> hold(mutex_);
       queue_.push_back(piece);
@@ -478,6 +468,19 @@ class PieceParser {
     std::unique_lock<std::mutex> hold(mutex_);
     finished_.wait(hold, [&] { return piece->done; });
   }
+  // Takes back the pieces of a pass that ends early: those still queued are
+  // never parsed, those being parsed are waited for.
+  void withdraw(const std::vector<Piece*>& pieces) {
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (Piece* piece : pieces) {
+      const auto queued = std::find(queue_.begin(), queue_.end(), piece);
+      if (queued != queue_.end()) {
+        queue_.erase(queued);
+        piece->done = true;
+      }
+    }
+    finished_.wait(hold, [&] { return std::all_of(pieces.begin(), pieces.end(), [](Piece* p) { return p->done; }); });
+  }
   // A used piece's tree, for its thread to free.
   void dispose(Piece& piece) {
     if (piece.doc == nullptr || piece.parsedBy < 0) return;
@@ -487,24 +490,39 @@ class PieceParser {
     }
     piece.doc = nullptr;
   }
+  // The trees given back are freed now, by their threads, while the caller goes on.
+  void sweep() { ready_.notify_all(); }
 
  private:
+  explicit ParserPool(int threads) {
+    trash_.resize(size_t(threads));
+    for (int i = 0; i < threads; ++i) {
+      try {
+        workers_.emplace_back([this, i] { work(i); });
+      } catch (const std::system_error&) {
+        break;  // fewer threads, or none
+      }
+    }
+  }
   void work(int self) {
     std::vector<xmlDocPtr> used;
     for (;;) {
       Piece* piece = nullptr;
       {
         std::unique_lock<std::mutex> hold(mutex_);
-        ready_.wait(hold, [&] { return stop_ || !queue_.empty(); });
-        if (queue_.empty()) return;  // stopped: the trash left goes with the parser
+        ready_.wait(hold, [&] { return stop_ || !queue_.empty() || !trash_[size_t(self)].empty(); });
+        if (stop_) return;  // the trash left goes with the pool
         used.swap(trash_[size_t(self)]);
-        piece = queue_.front();
-        queue_.pop_front();
+        if (!queue_.empty()) {
+          piece = queue_.front();
+          queue_.pop_front();
+        }
       }
       for (xmlDocPtr doc : used) xmlFreeDoc(doc);
       used.clear();
+      if (piece == nullptr) continue;
       piece->parsedBy = self;
-      parsePiece(*piece, encoding_);
+      parsePiece(*piece);
       {
         const std::lock_guard<std::mutex> hold(mutex_);
         piece->done = true;
@@ -513,7 +531,6 @@ class PieceParser {
     }
   }
 
-  const char* encoding_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable ready_, finished_;
@@ -522,6 +539,141 @@ class PieceParser {
   bool stop_ = false;
 };
 
+// The pieces of one pass on their way through the parsing threads, or parsed
+// where they are handed in when the pass has none.
+class PieceParser {
+ public:
+  explicit PieceParser(bool threaded) : pool_(threaded ? &ParserPool::instance() : nullptr) {
+    if (pool_ != nullptr && pool_->threads() == 0) pool_ = nullptr;
+  }
+  ~PieceParser() {
+    if (pool_ == nullptr) return;
+    pool_->withdraw(outstanding_);
+    pool_->sweep();
+  }
+  PieceParser(const PieceParser&) = delete;
+  PieceParser& operator=(const PieceParser&) = delete;
+
+  bool threaded() const { return pool_ != nullptr; }
+  int threads() const { return pool_ != nullptr ? pool_->threads() : 0; }
+  void submit(Piece* piece) {
+    if (pool_ == nullptr) {
+      parsePiece(*piece);
+      piece->done = true;
+      return;
+    }
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      outstanding_.push_back(piece);
+    }
+    pool_->submit(piece);
+  }
+  void wait(Piece* piece) {
+    if (pool_ == nullptr) return;
+    pool_->wait(piece);
+    const std::lock_guard<std::mutex> hold(mutex_);
+    outstanding_.erase(std::remove(outstanding_.begin(), outstanding_.end(), piece), outstanding_.end());
+  }
+  void dispose(Piece& piece) {
+    if (pool_ != nullptr) pool_->dispose(piece);
+  }
+
+ private:
+  ParserPool* pool_;
+  std::mutex mutex_;  // the reading side submits while this side waits
+  std::vector<Piece*> outstanding_;  // submitted, not yet waited for
+};
+
+// Threads kept for the work that runs beside a pass (the reading of a large
+// store), started when none is idle.
+class SideJob {
+ public:
+  SideJob() = default;
+  ~SideJob() { join(); }
+  SideJob(const SideJob&) = delete;
+  SideJob& operator=(const SideJob&) = delete;
+
+  // False when no thread could be had (the job did not start).
+  bool start(std::function<void()> job) {
+    Kept& kept = Kept::instance();
+    std::unique_lock<std::mutex> hold(kept.mutex);
+    Slot* slot = nullptr;
+    if (!kept.idle.empty()) {
+      slot = kept.idle.back();
+      kept.idle.pop_back();
+    } else {
+      auto fresh = std::make_unique<Slot>();
+      slot = fresh.get();
+      try {
+        fresh->thread = std::thread([slot, &kept] { kept.serve(slot); });
+      } catch (const std::system_error&) {
+        return false;
+      }
+      kept.all.push_back(std::move(fresh));
+    }
+    slot->job = std::move(job);
+    slot->running = true;
+    slot_ = slot;
+    ticket_ = ++slot->started;
+    hold.unlock();
+    kept.changed.notify_all();
+    return true;
+  }
+  // Waits until the job has returned.
+  void join() {
+    if (slot_ == nullptr) return;
+    Kept& kept = Kept::instance();
+    std::unique_lock<std::mutex> hold(kept.mutex);
+    // The thread may be at another job by now.
+    kept.changed.wait(hold, [&] { return slot_->finished >= ticket_; });
+    slot_ = nullptr;
+  }
+
+ private:
+  struct Slot {
+    std::thread thread;
+    std::function<void()> job;
+    bool running = false;
+    quint64 started = 0, finished = 0;  // jobs
+  };
+  struct Kept {
+    static Kept& instance() {
+      static Kept kept;
+      return kept;
+    }
+    ~Kept() {
+      {
+        const std::lock_guard<std::mutex> hold(mutex);
+        stop = true;
+      }
+      changed.notify_all();
+      for (const std::unique_ptr<Slot>& slot : all) slot->thread.join();
+    }
+    void serve(Slot* slot) {
+      std::unique_lock<std::mutex> hold(mutex);
+      for (;;) {
+        changed.wait(hold, [&] { return stop || slot->running; });
+        if (!slot->running) return;  // stopped
+        std::function<void()> job = std::move(slot->job);
+        hold.unlock();
+        job();  // catches what it throws
+        job = nullptr;
+        hold.lock();
+        slot->running = false;
+        ++slot->finished;
+        idle.push_back(slot);
+        changed.notify_all();
+      }
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::unique_ptr<Slot>> all;
+    std::vector<Slot*> idle;
+    bool stop = false;
+  };
+  Slot* slot_ = nullptr;
+  quint64 ticket_ = 0;  // this job's number on its thread
+};
 
 // The new file of a rewrite, written in blocks into a temporary file beside
 // the store (as XmlDoc::save writes it) and put in the store's place when whole.
@@ -864,8 +1016,7 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
     QString failure;                            // why the reading stopped short
   } hand;
   const bool large = info.size() > 2 * kPieceBytes;
-  // Two cores stay with the reading and the visiting.
-  PieceParser parser(large ? qBound(1, int(std::thread::hardware_concurrency()) - 2, kMaxParserThreads) : 0, encoding);
+  PieceParser parser(large);
   const size_t inFlight = parser.threaded() ? size_t(parser.threads()) + 2 : 1;
   bool readerThread = false;
   bool consumeFailed = false;
@@ -938,7 +1089,7 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
       if (piece.doc != nullptr) xmlFreeDoc(piece.doc);
       piece.doc = nullptr;
       piece.parsedBy = -1;
-      parsePiece(piece, encoding);
+      parsePiece(piece);
     }
     if (piece.doc == nullptr) {
       error = unreadable(damageOf(piece));
@@ -1075,6 +1226,7 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
   // The reading side: the file read in blocks, checked, and cut into pieces.
   const auto readPieces = [&] {
     auto current = std::make_unique<Piece>();
+    current->encoding = encoding;
     current->bytes.reserve(kPieceBytes + 2 * kReadBlock);
     current->bytes.append(head);
     qint64 total = head.size() + skipped;
@@ -1099,6 +1251,7 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
           }
           const qsizetype cutAt = current->contentAt + qsizetype(span.begin - current->offset);
           auto next = std::make_unique<Piece>();
+          next->encoding = encoding;
           next->bytes.reserve(fileHead.size() + kPieceBytes + 2 * kReadBlock);
           next->bytes.append(fileHead);
           next->keepBlanks = blanksKept;
@@ -1131,37 +1284,33 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
     if (submit(std::move(current))) readingEnds({});
   };
 
-  std::thread reader;
+  SideJob reader;
   // Whatever ends this side (an error, a visit that throws), the reading
   // side stops and is waited for before the parser and the pieces go.
   struct StopReading {
     Handover& hand;
-    std::thread& reader;
+    SideJob& reader;
     ~StopReading() {
       {
         const std::lock_guard<std::mutex> hold(hand.mutex);
         hand.stop = true;
       }
       hand.changed.notify_all();
-      if (reader.joinable()) reader.join();
+      reader.join();
     }
   } stopReading{hand, reader};
-  if (large) {
-    readerThread = true;
+  // Read here, between the visits, when no thread can be had.
+  readerThread = large;
+  if (large && !reader.start([&] {
     try {
-      reader = std::thread([&] {
-        try {
-          readPieces();
-        } catch (const std::exception& e) {
-          readingEnds(QString::fromLocal8Bit(e.what()));
-        } catch (...) {
-          readingEnds(QStringLiteral("неизвестна грешка"));
-        }
-      });
-    } catch (const std::system_error&) {
-      readerThread = false;  // read here, between the visits
+      readPieces();
+    } catch (const std::exception& e) {
+      readingEnds(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+      readingEnds(QStringLiteral("неизвестна грешка"));
     }
-  }
+  }))
+    readerThread = false;
   if (!readerThread) readPieces();
   while (!consumeFailed && consumeFront() > 0) {
   }
