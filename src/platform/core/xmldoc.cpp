@@ -28,6 +28,7 @@
 #endif
 
 #include "platform/core/cp1251.h"
+#include "platform/core/xmlarena.h"
 #include "platform/core/xmlinternal.h"
 
 namespace xmlinternal {
@@ -40,7 +41,11 @@ thread_local qint64 t_steps = 0;
 void initLibxml() {
   static std::once_flag once;
   std::call_once(once, [] {
+    xmlarena::install();  // before libxml2 allocates anything
     xmlInitParser();
+    // The dictionaries' shared state is made here, on the heap, rather than
+    // in the arena of the first tree that needs it.
+    xmlDictFree(xmlDictCreate());
 #ifdef __GLIBC__
     // A pass over a large store builds and frees a tree of a megabyte or two
     // at a time in each of its threads. glibc would hand each heap's freed top

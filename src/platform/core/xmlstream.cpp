@@ -22,6 +22,7 @@
 
 #include "platform/core/cp1251.h"
 #include "platform/core/storelock.h"
+#include "platform/core/xmlarena.h"
 #include "platform/core/xmlinternal.h"
 
 namespace xmlinternal {
@@ -237,6 +238,7 @@ struct Piece {
   bool keepBlanks = false;
   // What the parser made of it.
   xmlDocPtr doc = nullptr;
+  xmlarena::Arena* arena = nullptr;  // the memory of doc
   QString damage;            // why it did not parse
   qint64 newlines = 0;       // in its content
   bool turnsBlanksOn = false;  // the blanks after it are kept
@@ -247,8 +249,12 @@ struct Piece {
   Piece() = default;
   Piece(const Piece&) = delete;
   Piece& operator=(const Piece&) = delete;
-  ~Piece() {
+  ~Piece() { dropTree(); }
+  void dropTree() {
     if (doc != nullptr) xmlFreeDoc(doc);
+    doc = nullptr;
+    xmlarena::give(arena);
+    arena = nullptr;
   }
   QByteArrayView content() const { return QByteArrayView(bytes.constData() + contentAt, contentEnd - contentAt); }
   // The raw bytes of a record of it.
@@ -405,15 +411,22 @@ xmlDocPtr parseMemory(const QByteArray& bytes, const char* encoding) {
 }
 
 void parsePiece(Piece& piece) {
-  ErrorCapture capture;  // libxml2's handlers are per thread
-  xmlDocPtr doc = parseMemory(piece.bytes, piece.encoding);
-  if (doc != nullptr &&
-      (xmlDocGetRootElement(doc) == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr)) {
-    xmlFreeDoc(doc);
-    doc = nullptr;
+  xmlarena::Arena* const arena = xmlarena::take();
+  xmlDocPtr doc = nullptr;
+  {
+    const xmlarena::Use use(arena);
+    ErrorCapture capture;  // libxml2's handlers are per thread
+    doc = parseMemory(piece.bytes, piece.encoding);
+    if (doc != nullptr &&
+        (xmlDocGetRootElement(doc) == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr)) {
+      xmlFreeDoc(doc);
+      doc = nullptr;
+    }
+    if (doc == nullptr) piece.damage = capture.damage();
   }
   piece.doc = doc;
-  if (doc == nullptr) piece.damage = capture.damage();
+  piece.arena = arena;
+  if (doc == nullptr) piece.dropTree();
   piece.turnsBlanksOn = false;
   if (doc != nullptr) {
     const xmlNodePtr root = xmlDocGetRootElement(doc);
@@ -434,9 +447,9 @@ void parsePiece(Piece& piece) {
 
 // The threads that parse pieces, started on the first large store and kept
 // for the life of the process: a pass then pays neither for starting them nor
-// for warming their heaps. A piece's tree goes back to the thread that made
-// it to be freed there: its memory then returns to that thread's own heap, and
-// the freeing costs the thread that reads on nothing.
+// for warming their heaps. A piece's tree is built in an arena of its own and
+// goes back to the thread that made it to be freed there with its arena: the
+// freeing costs the thread that reads on nothing.
 class ParserPool {
  public:
   static ParserPool& instance() {
@@ -450,8 +463,8 @@ class ParserPool {
     }
     ready_.notify_all();
     for (std::thread& worker : workers_) worker.join();
-    for (const std::vector<xmlDocPtr>& left : trash_)
-      for (xmlDocPtr doc : left) xmlFreeDoc(doc);
+    for (std::vector<Tree>& left : trash_)
+      for (Tree& tree : left) drop(tree);
   }
   ParserPool(const ParserPool&) = delete;
   ParserPool& operator=(const ParserPool&) = delete;
@@ -486,9 +499,10 @@ class ParserPool {
     if (piece.doc == nullptr || piece.parsedBy < 0) return;
     {
       const std::lock_guard<std::mutex> hold(mutex_);
-      trash_[size_t(piece.parsedBy)].push_back(piece.doc);
+      trash_[size_t(piece.parsedBy)].push_back({piece.doc, piece.arena});
     }
     piece.doc = nullptr;
+    piece.arena = nullptr;
   }
   // The trees given back are freed now, by their threads, while the caller goes on.
   void sweep() { ready_.notify_all(); }
@@ -504,8 +518,17 @@ class ParserPool {
       }
     }
   }
+  // A tree and its memory.
+  struct Tree {
+    xmlDocPtr doc;
+    xmlarena::Arena* arena;
+  };
+  static void drop(Tree& tree) {
+    xmlFreeDoc(tree.doc);  // what edits added to it came from the heap
+    xmlarena::give(tree.arena);
+  }
   void work(int self) {
-    std::vector<xmlDocPtr> used;
+    std::vector<Tree> used;
     for (;;) {
       Piece* piece = nullptr;
       {
@@ -518,7 +541,7 @@ class ParserPool {
           queue_.pop_front();
         }
       }
-      for (xmlDocPtr doc : used) xmlFreeDoc(doc);
+      for (Tree& tree : used) drop(tree);
       used.clear();
       if (piece == nullptr) continue;
       piece->parsedBy = self;
@@ -535,7 +558,7 @@ class ParserPool {
   std::mutex mutex_;
   std::condition_variable ready_, finished_;
   std::deque<Piece*> queue_;
-  std::vector<std::vector<xmlDocPtr>> trash_;  // per thread
+  std::vector<std::vector<Tree>> trash_;  // per thread
   bool stop_ = false;
 };
 
@@ -1086,8 +1109,7 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
       piece.keepBlanks = true;
       ++piece.contentAt;
       ++piece.contentEnd;
-      if (piece.doc != nullptr) xmlFreeDoc(piece.doc);
-      piece.doc = nullptr;
+      piece.dropTree();
       piece.parsedBy = -1;
       parsePiece(piece);
     }
