@@ -4,6 +4,7 @@
 
 
 #include <fcntl.h>
+#include <pthread.h>
 
 #include <QDir>
 #include <QFile>
@@ -528,6 +529,9 @@ class ParserPool {
     xmlarena::give(tree.arena);
   }
   void work(int self) {
+#ifdef Q_OS_LINUX
+    pthread_setname_np(pthread_self(), "yovra-parse");
+#endif
     std::vector<Tree> used;
     for (;;) {
       Piece* piece = nullptr;
@@ -673,6 +677,9 @@ class SideJob {
       for (const std::unique_ptr<Slot>& slot : all) slot->thread.join();
     }
     void serve(Slot* slot) {
+#ifdef Q_OS_LINUX
+      pthread_setname_np(pthread_self(), "yovra-side");
+#endif
       std::unique_lock<std::mutex> hold(mutex);
       for (;;) {
         changed.wait(hold, [&] { return stop || slot->running; });
@@ -1040,7 +1047,9 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
   } hand;
   const bool large = info.size() > 2 * kPieceBytes;
   PieceParser parser(large);
-  const size_t inFlight = parser.threaded() ? size_t(parser.threads()) + 2 : 1;
+  // Two pieces a thread: while the next piece in order is still being
+  // parsed, the threads go on with those behind it.
+  const size_t inFlight = parser.threaded() ? 2 * size_t(parser.threads()) + 2 : 1;
   bool readerThread = false;
   bool consumeFailed = false;
 
