@@ -371,9 +371,9 @@ TEST_F(XmlStreamTest, PassesInTwoThreadsAtOnceEachReadTheirStoreWhole) {
   }
 }
 
-// The disk refuses the new file part way (a file size limit: write gives
-// EFBIG), while blocks are still being written behind the pass: the failure
-// is reported and the store stays as it was, with no temporary file.
+// The disk refuses the new file part way through a large store (a file size
+// limit: write gives EFBIG) while later pieces are still being parsed: the
+// failure is reported and the store stays as it was, with no temporary file.
 TEST_F(XmlStreamTest, AWriteTheDiskRefusesHalfwayLeavesTheStoreAsItWas) {
   const QByteArray stored = byTree(largeStore(), false, false);
   writeAll(path("s.xml"), stored);
