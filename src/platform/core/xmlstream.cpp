@@ -218,9 +218,10 @@ constexpr qint64 kWriteBehind = 2 << 20;
 // piece a run of whole records, read inside a copy of the file's head (the
 // declaration, what stands before the document element and its start tag)
 // and closed by the document element's end tag, so that it parses exactly as
-// those records do in the whole file. Pieces in flight are few, so memory
-// stays that of a handful of pieces whatever the size of the store. More
-// than six parsing threads gain nothing: they wait for the memory.
+// those records do in the whole file. Pieces in flight are few (two for each
+// parsing thread), so memory stays that of a handful of pieces whatever the
+// size of the store. More than six parsing threads gain nothing: they wait
+// for the memory.
 constexpr qsizetype kPieceBytes = 128 << 10;
 constexpr int kMaxParserThreads = 6;
 
