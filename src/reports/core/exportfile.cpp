@@ -17,6 +17,7 @@
 #include "common/core/paths.h"
 #include "platform/core/storelock.h"
 #include "platform/core/submittedmarks.h"
+#include "platform/core/xmlarena.h"
 #include "platform/core/xmlleaf.h"
 #include "platform/core/xmlstream.h"
 #include "reports/core/blinfo.h"
@@ -197,6 +198,26 @@ StoreRewrite::Result SaveMarks(const Plan& plan, const SubmittedMarks::Kept& kep
   return result;
 }
 
+// Writes the export file's copy of a record. The copy is built in a scratch
+// document, in an arena of its own, and let go of whole once it is written
+// (also when building it fails).
+bool WriteCopy(NewFileStream& out, XmlDoc& scratch, const XmlNode& record, int count, const QDate& today) {
+  if (scratch.isEmpty()) scratch.create();
+  struct Copy {
+    XmlDoc& scratch;
+    xmlarena::Arena* arena = xmlarena::take();
+    ~Copy() {
+      XmlLeaf::Remove(scratch.root().child(0));
+      xmlarena::give(arena);
+    }
+  } copy{scratch};
+  {
+    const xmlarena::Use use(copy.arena);
+    AppendCopy(scratch.root(), record, count, today);
+  }
+  return out.append(scratch.root().child(0));
+}
+
 ExportResult Failure(const QString& error) {
   ExportResult result;
   result.outcome = ExportResult::Failed;
@@ -310,13 +331,7 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
                   QStringLiteral("Файлът „%1“ вече съществува.").arg(QDir::toNativeSeparators(path)).toStdString());
             if (!out.open(QStringLiteral("root"))) throw std::runtime_error(out.errorString().toStdString());
           }
-          // One document holds each copy while it is written, then lets it go.
-          if (row.isEmpty()) row.create();
-          AppendCopy(row.root(), record, count, today);
-          const XmlNode copy = row.root().child(0);
-          const bool appended = out.append(copy);
-          XmlLeaf::Remove(copy);
-          if (!appended) throw std::runtime_error(out.errorString().toStdString());
+          if (!WriteCopy(out, row, record, count, today)) throw std::runtime_error(out.errorString().toStdString());
           chosen.push_back(at);
           return true;
         },
