@@ -225,6 +225,13 @@ constexpr qint64 kWriteBehind = 2 << 20;
 constexpr qsizetype kPieceBytes = 128 << 10;
 constexpr int kMaxParserThreads = 6;
 
+// Frees a piece's tree and gives its arena back; what edits added to the
+// tree came from the heap and goes with it.
+void freeTree(xmlDocPtr doc, xmlarena::Arena* arena) {
+  if (doc != nullptr) xmlFreeDoc(doc);
+  xmlarena::give(arena);
+}
+
 // One piece of a store on its way through the parser.
 struct Piece {
   QByteArray bytes;         // head, content, and the closing tag unless last
@@ -253,9 +260,8 @@ struct Piece {
   Piece& operator=(const Piece&) = delete;
   ~Piece() { dropTree(); }
   void dropTree() {
-    if (doc != nullptr) xmlFreeDoc(doc);
+    freeTree(doc, arena);
     doc = nullptr;
-    xmlarena::give(arena);
     arena = nullptr;
   }
   QByteArrayView content() const { return QByteArrayView(bytes.constData() + contentAt, contentEnd - contentAt); }
@@ -466,7 +472,7 @@ class ParserPool {
     ready_.notify_all();
     for (std::thread& worker : workers_) worker.join();
     for (std::vector<Tree>& left : trash_)
-      for (Tree& tree : left) drop(tree);
+      for (Tree& tree : left) freeTree(tree.doc, tree.arena);
   }
   ParserPool(const ParserPool&) = delete;
   ParserPool& operator=(const ParserPool&) = delete;
@@ -525,10 +531,6 @@ class ParserPool {
     xmlDocPtr doc;
     xmlarena::Arena* arena;
   };
-  static void drop(Tree& tree) {
-    xmlFreeDoc(tree.doc);  // what edits added to it came from the heap
-    xmlarena::give(tree.arena);
-  }
   void work(int self) {
 #ifdef Q_OS_LINUX
     pthread_setname_np(pthread_self(), "yovra-parse");
@@ -546,7 +548,7 @@ class ParserPool {
           queue_.pop_front();
         }
       }
-      for (Tree& tree : used) drop(tree);
+      for (Tree& tree : used) freeTree(tree.doc, tree.arena);
       used.clear();
       if (piece == nullptr) continue;
       piece->parsedBy = self;
@@ -640,7 +642,6 @@ class SideJob {
       kept.all.push_back(std::move(fresh));
     }
     slot->job = std::move(job);
-    slot->running = true;
     slot_ = slot;
     ticket_ = ++slot->started;
     hold.unlock();
@@ -661,8 +662,7 @@ class SideJob {
   struct Slot {
     std::thread thread;
     std::function<void()> job;
-    bool running = false;
-    quint64 started = 0, finished = 0;  // jobs
+    quint64 started = 0, finished = 0;  // jobs; one is running while they differ
   };
   struct Kept {
     static Kept& instance() {
@@ -683,14 +683,13 @@ class SideJob {
 #endif
       std::unique_lock<std::mutex> hold(mutex);
       for (;;) {
-        changed.wait(hold, [&] { return stop || slot->running; });
-        if (!slot->running) return;  // stopped
+        changed.wait(hold, [&] { return stop || slot->started > slot->finished; });
+        if (slot->started == slot->finished) return;  // stopped
         std::function<void()> job = std::move(slot->job);
         hold.unlock();
         job();  // catches what it throws
         job = nullptr;
         hold.lock();
-        slot->running = false;
         ++slot->finished;
         idle.push_back(slot);
         changed.notify_all();
