@@ -2,7 +2,9 @@
 // decisions and insured persons): each routine beside one raw libxml2 parse
 // (+ save) of the same file and beside its streaming limit, taken in turns in
 // the same process: a SAX scan of the file for a routine that only reads, a
-// read + copy + fsync + rename of it for one that writes. Run through
+// read + copy + fsync + rename of it for one that writes (read once and copied
+// into two files for the export, which writes its file beside the store and
+// the store). Run through
 // scripts/bench.sh, one benchmark per process, so that the peak memory of each
 // is its own.
 //
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "common/core/shared.h"
 #include "platform/core/apppath.h"
@@ -137,19 +140,28 @@ void SaxScan(const QByteArray& path) {
 }
 
 // The streaming limit of a routine that writes: the file read and copied into
-// a new file beside it, flushed to the disk and renamed over it.
-void CopyOver(const QByteArray& path) {
-  const QByteArray temporary = path + ".copy";
+// new files beside it (one for each file the routine writes), each flushed to
+// the disk and renamed, the first over the file.
+void CopyOver(const QByteArray& path, int files) {
   const int in = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-  const int out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::vector<int> out;
+  for (int i = 0; i < files; ++i) {
+    const QByteArray temporary = path + ".copy" + QByteArray::number(i);
+    out.push_back(::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  }
   static char block[1 << 20];
   ssize_t n = 0;
   while ((n = ::read(in, block, sizeof block)) > 0)
-    if (::write(out, block, size_t(n)) != n) break;
-  ::fsync(out);
-  ::close(out);
+    for (int fd : out)
+      if (::write(fd, block, size_t(n)) != n) break;
+  for (int fd : out) {
+    ::fsync(fd);
+    ::close(fd);
+  }
   ::close(in);
-  ::rename(temporary.constData(), path.constData());
+  for (int i = 0; i < files; ++i)
+    ::rename((path + ".copy" + QByteArray::number(i)).constData(),
+             i == 0 ? path.constData() : (path + ".copied" + QByteArray::number(i)).constData());
   QByteArray folder = path.left(path.lastIndexOf('/'));
   const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ::fsync(dir);
@@ -178,9 +190,11 @@ void BM_RawParse_LKK(benchmark::State& s) { RawAlone(s, kLKK, false); }
 // A routine beside its raw counterpart and its streaming limit, taken in
 // turns in the same process so that all meet the same load of the machine:
 // ratio is the routine's time over the raw time, limit_ratio over the limit's.
-// The memory is the routine's own peak in its first run.
+// The memory is the routine's own peak in its first run. writes: how many
+// files the routine writes, each the size of the store (none: it only reads).
 template <class F>
-void BesideRaw(benchmark::State& state, const QString& from, const QString& file, bool changes, F routine) {
+void BesideRaw(benchmark::State& state, const QString& from, const QString& file, int writes, F routine) {
+  const bool changes = writes > 0;
   FillForms();
   Restore(from, file);
   const auto copyOf = [&](const char* suffix) {
@@ -203,7 +217,7 @@ void BesideRaw(benchmark::State& state, const QString& from, const QString& file
     const auto limit = [&] {
       const Clock::time_point t = Clock::now();
       if (changes)
-        CopyOver(limitPath);
+        CopyOver(limitPath, writes);
       else
         SaxScan(limitPath);
       limitTotal += Seconds(t);
@@ -240,8 +254,8 @@ void BesideRaw(benchmark::State& state, const QString& from, const QString& file
 }
 
 template <class F>
-void Changing(benchmark::State& state, const QString& from, const QString& file, F routine) {
-  BesideRaw(state, from, file, true, routine);
+void Changing(benchmark::State& state, const QString& from, const QString& file, F routine, int files = 1) {
+  BesideRaw(state, from, file, files, routine);
 }
 
 template <class F>
@@ -249,7 +263,7 @@ void Reading(benchmark::State& state, const QString& file, F routine) {
   Restore(Full(kBL), kBL);
   Restore(Full(kPersonsFile), kPersonsFile);
   Restore(Full(kLKK), kLKK);
-  BesideRaw(state, Full(file), file, false, routine);
+  BesideRaw(state, Full(file), file, 0, routine);
 }
 
 void BM_SaveBLToDB(benchmark::State& s) {
@@ -367,7 +381,7 @@ void BM_ExportBLRecords(benchmark::State& s) {
     const ExportResult r = ExportBLRecords(kInstitution, at);
     if (r.outcome != ExportResult::Written) return QStringLiteral("1") + r.error;
     return r.count == g_full ? QStringLiteral("0") : QStringLiteral("1%1 records exported").arg(r.count);
-  });
+  }, 2);  // the export file and the store
 }
 void BM_FindBLForPrint(benchmark::State& s) {
   Reading(s, kBL, [] {

@@ -6,7 +6,8 @@
 # beside one raw libxml2 parse (+ save) of the same file and beside its
 # streaming limit measured in the same process in turns: a SAX scan of the file
 # for look-ups and reports, read + copy + fsync + rename for anything that
-# writes. One line per operation: its time, its ratio to raw libxml2, its ratio
+# writes ("copy2": the file read once and copied into two, for the export,
+# which writes its own file of the store's size and the store). One line per operation: its time, its ratio to raw libxml2, its ratio
 # to its limit and its peak memory (the highest resident memory of its process
 # while it runs, less what the process held just before: /proc/self/status
 # VmHWM, set back through /proc/self/clear_refs). YOVRA_BENCH_ITERATIONS runs
@@ -80,7 +81,7 @@ line "BuildSpravka (identifier)" BM_Spravka_Identifier scan
 line "BuildSpravka (names)" BM_Spravka_Names scan
 line "BuildSpravka (number)" BM_Spravka_Number scan
 line "BuildSpravka (incapacity)" BM_Spravka_Incapacity scan
-line "ExportBLRecords (all)" BM_ExportBLRecords copy
+line "ExportBLRecords (all)" BM_ExportBLRecords copy2
 line LoadBLPrintData BM_FindBLForPrint scan
 
 printf 'bench: %d records; worst ratio to limit %.2f (%s); peak memory %.1f MB (%s)\n' \

@@ -336,6 +336,74 @@ TEST_F(XmlStreamTest, ALargeStoreReadInPiecesIsReadAndWrittenAsOneFile) {
   EXPECT_EQ(QDir(dir_.path()).entryList({"*s.xml*"}, QDir::Files | QDir::Hidden), QStringList{"s.xml"});
 }
 
+// The work done ahead of the visits by the parsing threads comes to each
+// record's visit, in order; a record it made nothing of, or where it threw,
+// is handled by the visit itself. Bytes made ahead by RenderPlain are written
+// as the tree writer writes the record.
+TEST_F(XmlStreamTest, WorkAheadOfTheVisitsComesToEachRecordInOrder) {
+  const QByteArray stored = byTree(largeStore(), false, false);
+  writeAll(path("s.xml"), stored);
+  // The record's number where RenderPlain takes it; none with CDATA; a throw at 3000.
+  const AheadOfVisit numberAhead = [](const XmlNode& r, QByteArray& made) {
+    if (r.child(0).text() == "3000") {
+      made = "before the throw";
+      throw std::runtime_error("no");
+    }
+    if (RenderPlain(r, made)) made = r.child(0).text().toUtf8();
+  };
+  QStringList got, expected;
+  for (int n = 1; n <= 6000; ++n) expected << (n == 2500 || n == 3000 ? QString() : QString::number(n));
+  QString error;
+  ASSERT_EQ(ScanStore(path("s.xml"), "root", "R", numberAhead,
+                      [&](const XmlNode&, const QByteArray& made) {
+                        got << QString::fromUtf8(made);
+                        return true;
+                      },
+                      error),
+            XmlDoc::Load::Ok)
+      << error.toStdString();
+  EXPECT_EQ(got, expected);
+
+  // The edit of byTree made ahead on a copy of the record: written as AsAhead,
+  // or by the edit itself where nothing was made (the CDATA of 2500).
+  for (const QString key : {"2", "2500", "3100", "5999"}) {
+    writeAll(path("s.xml"), stored);
+    const AheadOfVisit editAhead = [&](const XmlNode& r, QByteArray& made) {
+      if (r.child(0).text() != key) return;
+      XmlDoc scratch;
+      XmlNode copy = scratch.takeCopy(r);
+      copy.appendElement("T", QStringLiteral("нов & <текст> ѝ"));
+      RenderPlain(copy, made);
+    };
+    StoreRewrite rewrite(path("s.xml"), "root", "R");
+    const auto result = rewrite.runHoldingLock(
+        false, editAhead,
+        [&](XmlNode r, const QByteArray& made) {
+          if (r.child(0).text() != key) return StoreRewrite::Edit::Kept;
+          if (!made.isEmpty()) return StoreRewrite::Edit::AsAhead;
+          r.appendElement("T", QStringLiteral("нов & <текст> ѝ"));
+          return StoreRewrite::Edit::Changed;
+        },
+        [](XmlNode) { return true; });
+    EXPECT_EQ(result, StoreRewrite::Result::Written) << rewrite.errorString().toStdString();
+    EXPECT_EQ(readAll(path("s.xml")), byTree(stored, true, false, key)) << key.toStdString();
+  }
+
+  // A record to be written as bytes made ahead when none were would be lost:
+  // the rewrite fails and the store stays as it was.
+  writeAll(path("s.xml"), stored);
+  StoreRewrite rewrite(path("s.xml"), "root", "R");
+  EXPECT_EQ(rewrite.runHoldingLock(
+                false, numberAhead,
+                [](XmlNode r, const QByteArray&) {
+                  return r.child(0).text() == "2500" ? StoreRewrite::Edit::AsAhead : StoreRewrite::Edit::Kept;
+                },
+                [](XmlNode) { return true; }),
+            StoreRewrite::Result::Failed);
+  EXPECT_EQ(readAll(path("s.xml")), stored);
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*s.xml*"}, QDir::Files | QDir::Hidden), QStringList{"s.xml"});
+}
+
 // Passes in two threads at once share the parsing threads: each reads its
 // own store whole and in order, and one that ends early (a visit that throws)
 // takes back its pieces without disturbing the other.

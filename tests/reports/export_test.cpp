@@ -2,8 +2,13 @@
 // files, the selection, the store marks, and failures that leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <QSet>
+#include <algorithm>
+
 #include "platform/core/clock.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/submittedmarks.h"
+#include "reports/core/exportfile.h"
 #include "reports/exports.h"
 #include "reportstest.h"
 
@@ -47,6 +52,60 @@ TEST_F(ExportTest, TheStoreMarksExactlyTheExportedRecords) {
   }
   for (const char* n : {"2", "5", "7", "9"})
     EXPECT_EQ(record(after, QLatin1String(n)).xml(), record(before, QLatin1String(n)).xml()) << n;
+}
+
+// A store large enough to be read in pieces by several threads, with picked
+// records whose rows and marks are not written the plain way (an element name
+// outside ASCII), texts written with references, and a kept submitted mark:
+// the file and the store come out byte for byte as the rows and marks made
+// one record at a time.
+TEST_F(ExportTest, ALargeStoreIsExportedAndMarkedAsOneRecordAtATime) {
+  XmlDoc big;
+  big.create();
+  QSet<int> picked;
+  int n = 0;
+  for (int round = 0; round < 40; ++round) {
+    XmlDoc fixture;
+    ASSERT_EQ(fixture.load(path(kStore)), XmlDoc::Load::Ok);
+    for (XmlNode copy : fixture.root().children()) {
+      const bool picks = QStringList{"1", "3", "12"}.contains(copy.child(0).text());
+      big.root().appendChild(copy);
+      copy.child(0).setText(QString::number(++n));
+      if (picks) picked.insert(n);
+      if (picks && round % 9 == 4) copy.appendElement(QStringLiteral("Бележка"), QStringLiteral("не е латиница"));
+      if (round % 5 == 2) copy.child(5).setText(QStringLiteral("а < б & в > г\r ā"));
+    }
+  }
+  ASSERT_TRUE(big.save(path(kStore)));
+  ASSERT_GT(readFile(kStore).size(), 1 << 20);
+  const int submitted = *std::max_element(picked.begin(), picked.end()) / 2;
+  ASSERT_TRUE(picked.contains(submitted) || picked.contains(submitted - 1) || picked.contains(submitted + 1));
+  const int kept = picked.contains(submitted) ? submitted : picked.contains(submitted - 1) ? submitted - 1 : submitted + 1;
+  QString error;
+  ASSERT_TRUE(SubmittedMarks::Keep(path(kStore), kept, error)) << error.toStdString();
+
+  // The rows and marks one record at a time.
+  const QDate today(2026, 3, 16);
+  XmlDoc marked, rows;
+  ASSERT_EQ(marked.load(path(kStore)), XmlDoc::Load::Ok);
+  rows.create();
+  int count = 0;
+  for (XmlNode r : marked.root().children()) {
+    const int number = r.child(0).text().toInt();
+    if (number == kept) {
+      r.child(34).setText(QStringLiteral("2"));
+    } else if (picked.contains(number)) {
+      ExportFile::AppendCopy(rows.root(), r, ++count, today);
+      ExportFile::Mark(r, 34, 35, today);
+    }
+  }
+  ASSERT_TRUE(marked.save(path(QStringLiteral("marked.xml"))));
+  ASSERT_TRUE(rows.saveNew(path(QStringLiteral("rows.xml"))));
+
+  ExportBL();
+  EXPECT_EQ(MsgBoxSeam::texts().value(0).section(QLatin1Char(' '), 2, 2), QString::number(count));
+  EXPECT_EQ(readFile(QStringLiteral("Yovra/Export/") + kFile), readFile(QStringLiteral("rows.xml")));
+  EXPECT_EQ(readFile(kStore), readFile(QStringLiteral("marked.xml")));
 }
 
 TEST_F(ExportTest, ASecondExportFindsNothingAndWritesNoFile) {

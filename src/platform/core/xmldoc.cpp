@@ -36,7 +36,7 @@ namespace xmlinternal {
 qint64 g_failSaveAfter = -1;
 int g_failSaveSkips = 0;  // saves that still succeed before the failing one
 int g_syncs = 0;
-thread_local qint64 t_steps = 0;
+thread_local constinit qint64 t_steps = 0;
 
 void initLibxml() {
   static std::once_flag once;
@@ -111,11 +111,6 @@ QByteArray storableUtf8(const QString& text) {
   for (char32_t c : text.toUcs4())
     if (isXmlChar(c)) clean.append(QString::fromUcs4(&c, 1));
   return clean.toUtf8();
-}
-
-bool isElement(xmlNodePtr n) {
-  ++t_steps;
-  return n != nullptr && n->type == XML_ELEMENT_NODE;
 }
 
 QString shownPath(const QString& path) { return QDir::toNativeSeparators(path); }

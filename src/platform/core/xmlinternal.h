@@ -131,7 +131,11 @@ class MarkupGuard {
 };
 
 // Whether n is an element; each call is one step of XmlWorkSeam.
-bool isElement(xmlNodePtr n);
+extern thread_local constinit qint64 t_steps;
+inline bool isElement(xmlNodePtr n) {
+  ++t_steps;
+  return n != nullptr && n->type == XML_ELEMENT_NODE;
+}
 QString shownPath(const QString& path);
 // The encoding a store file is read in (see xmldoc.cpp); a UTF-8 byte order
 // mark is dropped from the bytes. An empty text when it is one of the two.

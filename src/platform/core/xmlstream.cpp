@@ -254,6 +254,8 @@ struct Piece {
   int parsedBy = -1;           // the parser thread, or -1
   bool done = false;
   const char* encoding = nullptr;  // of the file
+  const AheadOfVisit* ahead = nullptr;  // the pass's work ahead of the visits
+  std::vector<QByteArray> made;         // what it made of each record, in order
 
   Piece() = default;
   Piece(const Piece&) = delete;
@@ -419,6 +421,7 @@ xmlDocPtr parseMemory(const QByteArray& bytes, const char* encoding) {
 }
 
 void parsePiece(Piece& piece) {
+  piece.made.clear();
   xmlarena::Arena* const arena = xmlarena::take();
   xmlDocPtr doc = nullptr;
   {
@@ -448,6 +451,17 @@ void parsePiece(Piece& piece) {
       if (node->type == XML_TEXT_NODE && node->content != nullptr)
         for (const xmlChar* c = node->content; *c != 0 && !piece.turnsBlanksOn; ++c)
           piece.turnsBlanksOn = !IS_BLANK_CH(*c);
+    if (piece.ahead != nullptr) {
+      for (xmlNodePtr record = root->children; record != nullptr; record = record->next) {
+        if (record->type != XML_ELEMENT_NODE) continue;
+        piece.made.emplace_back();
+        try {
+          (*piece.ahead)(XmlNode(record), piece.made.back());
+        } catch (...) {
+          piece.made.back().clear();  // the visit does the work itself, and meets the throw in order
+        }
+      }
+    }
   }
   const QByteArrayView content = piece.content();
   piece.newlines = std::count(content.begin(), content.end(), '\n');
@@ -705,6 +719,81 @@ class SideJob {
   quint64 ticket_ = 0;  // this job's number on its thread
 };
 
+// A plain node (elements with names in ASCII, no attributes or
+// namespaces, and texts) as libxml2's serialiser writes it into
+// windows-1251: an element without children as "<name/>", in a text "<",
+// ">", "&" and a carriage return as references, a character the code page
+// lacks as a decimal reference. Written here, not through libxml2's output
+// buffers, which cost more than the record for every record. Appended to
+// out (utf8 is scratch); false when a text cannot be converted.
+bool renderPlain(xmlNodePtr top, QByteArray& utf8, QByteArray& out) {
+  utf8.resize(0);
+  xmlNodePtr n = top;
+  for (;;) {
+    if (n->type == XML_ELEMENT_NODE) {
+      utf8 += '<';
+      utf8 += reinterpret_cast<const char*>(n->name);
+      if (n->children != nullptr) {
+        utf8 += '>';
+        n = n->children;
+        continue;
+      }
+      utf8 += "/>";
+    } else if (n->content != nullptr) {
+      // The text in runs between the characters written as references.
+      const char* run = reinterpret_cast<const char*>(n->content);
+      const char* c = run;
+      for (;; ++c) {
+        const char* reference = nullptr;
+        switch (*c) {
+          case '<': reference = "&lt;"; break;
+          case '>': reference = "&gt;"; break;
+          case '&': reference = "&amp;"; break;
+          case '\r': reference = "&#13;"; break;
+          case '\0': break;
+          default: continue;
+        }
+        utf8.append(run, c - run);
+        if (reference == nullptr) break;
+        utf8 += reference;
+        run = c + 1;
+      }
+    }
+    // The element's end, and the ends of those it closes.
+    while (n != top && n->next == nullptr) {
+      n = n->parent;
+      utf8 += "</";
+      utf8 += reinterpret_cast<const char*>(n->name);
+      utf8 += '>';
+    }
+    if (n == top) break;
+    n = n->next;
+  }
+  // Into the code page: at most one byte for each byte of UTF-8 but for the references.
+  const auto* in = reinterpret_cast<const unsigned char*>(utf8.constData());
+  int left = int(utf8.size());
+  while (left > 0) {
+    const qsizetype had = out.size();
+    out.resize(had + left);
+    int produced = left, taken = left;
+    const int result = utf8ToCodePage(reinterpret_cast<unsigned char*>(out.data() + had), &produced, in, &taken);
+    out.resize(had + produced);
+    in += taken;
+    left -= taken;
+    if (result == -2) {
+      int length = left;
+      const int u = xmlGetUTF8Char(in, &length);
+      if (u <= 0) return false;
+      out += "&#" + QByteArray::number(u) + ';';
+      in += length;
+      left -= length;
+    } else if (result < 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The new file of a rewrite, written in blocks into a temporary file beside
 // the store (as XmlDoc::save writes it) and put in the store's place when whole.
 class Sink {
@@ -841,77 +930,8 @@ class Sink {
 #endif
   }
 
-  // A plain node (elements with names in ASCII, no attributes or
-  // namespaces, and texts) as libxml2's serialiser writes it into
-  // windows-1251: an element without children as "<name/>", in a text "<",
-  // ">", "&" and a carriage return as references, a character the code page
-  // lacks as a decimal reference. Written here, not through libxml2's output
-  // buffers, which cost more than the record for every record.
   bool putPlain(xmlNodePtr top) {
-    utf8_.resize(0);
-    xmlNodePtr n = top;
-    for (;;) {
-      if (n->type == XML_ELEMENT_NODE) {
-        utf8_ += '<';
-        utf8_ += reinterpret_cast<const char*>(n->name);
-        if (n->children != nullptr) {
-          utf8_ += '>';
-          n = n->children;
-          continue;
-        }
-        utf8_ += "/>";
-      } else if (n->content != nullptr) {
-        // The text in runs between the characters written as references.
-        const char* run = reinterpret_cast<const char*>(n->content);
-        const char* c = run;
-        for (;; ++c) {
-          const char* reference = nullptr;
-          switch (*c) {
-            case '<': reference = "&lt;"; break;
-            case '>': reference = "&gt;"; break;
-            case '&': reference = "&amp;"; break;
-            case '\r': reference = "&#13;"; break;
-            case '\0': break;
-            default: continue;
-          }
-          utf8_.append(run, c - run);
-          if (reference == nullptr) break;
-          utf8_ += reference;
-          run = c + 1;
-        }
-      }
-      // The element's end, and the ends of those it closes.
-      while (n != top && n->next == nullptr) {
-        n = n->parent;
-        utf8_ += "</";
-        utf8_ += reinterpret_cast<const char*>(n->name);
-        utf8_ += '>';
-      }
-      if (n == top) break;
-      n = n->next;
-    }
-    // Into the code page: at most one byte for each byte of UTF-8 but for the references.
-    const auto* in = reinterpret_cast<const unsigned char*>(utf8_.constData());
-    int left = int(utf8_.size());
-    while (left > 0) {
-      const qsizetype had = buffer_.size();
-      buffer_.resize(had + left);
-      int produced = left, taken = left;
-      const int result = utf8ToCodePage(reinterpret_cast<unsigned char*>(buffer_.data() + had), &produced, in, &taken);
-      buffer_.resize(had + produced);
-      in += taken;
-      left -= taken;
-      if (result == -2) {
-        int length = left;
-        const int u = xmlGetUTF8Char(in, &length);
-        if (u <= 0) return false;
-        buffer_ += "&#" + QByteArray::number(u) + ';';
-        in += length;
-        left -= length;
-      } else if (result < 0) {
-        return false;
-      }
-    }
+    if (!renderPlain(top, utf8_, buffer_)) return false;
     if (buffer_.size() >= kWriteBlock) flush();
     return true;
   }
@@ -961,10 +981,11 @@ bool startTag(xmlNodePtr element, Sink& sink, QByteArray& tag) {
   return true;
 }
 
-// One pass over a store. Records go to onRecord (which says whether it changed
-// the record) while visiting is set; with a sink the new file is written on the
-// way. Missing and Damaged as XmlDoc::loadStore; a sink's own failure is
-// Damaged too, with its text in error (writeFailed set).
+// One pass over a store. Records go to onRecord (with what the work ahead
+// made of them) while visiting is set; it says what it made of the record, as
+// StoreRewrite::Edit. With a sink the new file is written on the way. Missing
+// and Damaged as XmlDoc::loadStore; a sink's own failure is Damaged too, with
+// its text in error (writeFailed set).
 class Pass {
  public:
   Pass(const QString& path, const QString& rootName, const QString& recordName)
@@ -974,9 +995,12 @@ class Pass {
   // what writes the element's start tag when it is not out yet; false: the
   // new file is given up (discarded is then set at the end).
   using RootEnd = std::function<bool(Sink& sink, const std::function<void()>& openRoot)>;
-  XmlDoc::Load run(const std::function<bool(xmlNodePtr record)>& onRecord, bool& visiting, Sink* sink,
-                   const RootEnd& atRootEnd, QString& error, bool& writeFailed);
+  using Edit = StoreRewrite::Edit;
+  using OnRecord = std::function<Edit(xmlNodePtr record, const QByteArray& ahead)>;
+  XmlDoc::Load run(const OnRecord& onRecord, bool& visiting, Sink* sink, const RootEnd& atRootEnd, QString& error,
+                   bool& writeFailed);
   bool discarded = false;
+  const AheadOfVisit* ahead = nullptr;  // done by the parsing threads
 
  private:
   QString unreadable(const QString& why) const {
@@ -991,8 +1015,8 @@ class Pass {
   QByteArray root_, record_;
 };
 
-XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& visiting, Sink* sink,
-                       const RootEnd& atRootEnd, QString& error, bool& writeFailed) {
+XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, const RootEnd& atRootEnd,
+                       QString& error, bool& writeFailed) {
   initLibxml();
   writeFailed = false;
   const QFileInfo info(path_);
@@ -1178,11 +1202,20 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
         error = unreadable(QStringLiteral("неизвестна грешка"));
         return false;
       }
+      static const QByteArray none;
+      const QByteArray& made = next < piece.made.size() ? piece.made[next] : none;
       const MarkupGuard::Span span = piece.spans[next++];
-      const bool changed = visiting && onRecord(node);
+      const Edit edit = visiting ? onRecord(node, made) : Edit::Kept;
       if (sink != nullptr) {
         openRoot();
-        if (copyRaw && !changed) {
+        if (edit == Edit::AsAhead) {
+          // Nothing made ahead would leave the record out of the new file.
+          if (made.isEmpty()) {
+            fail(QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown_));
+            return false;
+          }
+          sink->put(made);
+        } else if (copyRaw && edit == Edit::Kept) {
           sink->put(piece.record(span));
         } else if (!sink->putNode(node)) {
           fail(sink->error());
@@ -1258,6 +1291,7 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
   const auto readPieces = [&] {
     auto current = std::make_unique<Piece>();
     current->encoding = encoding;
+    current->ahead = ahead;
     current->bytes.reserve(kPieceBytes + 2 * kReadBlock);
     current->bytes.append(head);
     qint64 total = head.size() + skipped;
@@ -1283,6 +1317,7 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
           const qsizetype cutAt = current->contentAt + qsizetype(span.begin - current->offset);
           auto next = std::make_unique<Piece>();
           next->encoding = encoding;
+          next->ahead = ahead;
           next->bytes.reserve(fileHead.size() + kPieceBytes + 2 * kReadBlock);
           next->bytes.append(fileHead);
           next->keepBlanks = blanksKept;
@@ -1358,15 +1393,38 @@ XmlDoc::Load Pass::run(const std::function<bool(xmlNodePtr)>& onRecord, bool& vi
 
 XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QString& recordName,
                        const std::function<bool(const XmlNode& record)>& visit, QString& error) {
+  return ScanStore(path, rootName, recordName, {},
+                   [&](const XmlNode& record, const QByteArray&) { return visit(record); }, error);
+}
+
+XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QString& recordName,
+                       const AheadOfVisit& ahead,
+                       const std::function<bool(const XmlNode& record, const QByteArray& ahead)>& visit,
+                       QString& error) {
   error.clear();
   bool visiting = true, writeFailed = false;
   Pass pass(path, rootName, recordName);
+  if (ahead) pass.ahead = &ahead;
   return pass.run(
-      [&](xmlNodePtr record) {
-        visiting = visit(XmlNode(record));
-        return false;
+      [&](xmlNodePtr record, const QByteArray& made) {
+        visiting = visit(XmlNode(record), made);
+        return StoreRewrite::Edit::Kept;
       },
       visiting, nullptr, {}, error, writeFailed);
+}
+
+bool RenderPlain(const XmlNode& node, QByteArray& out) {
+  const xmlNodePtr n = node.raw();
+  if (n == nullptr || needsReadBack(n)) return false;
+  thread_local QByteArray utf8;
+  const qsizetype had = out.size();
+  // A node that large is left to the writers, which see whether a text in it
+  // is too long to be read back.
+  if (!renderPlain(n, utf8, out) || out.size() - had > kMaxTextBytes / 3) {
+    out.truncate(had);
+    return false;
+  }
+  return true;
 }
 
 StoreRewrite::StoreRewrite(const QString& path, const QString& rootName, const QString& recordName)
@@ -1385,6 +1443,14 @@ StoreRewrite::Result StoreRewrite::run(bool createWhenMissing, const std::functi
 }
 
 StoreRewrite::Result StoreRewrite::runHoldingLock(bool createWhenMissing, const std::function<bool(XmlNode)>& edit,
+                                                  const std::function<bool(XmlNode)>& finish) {
+  return runHoldingLock(
+      createWhenMissing, {},
+      [&](XmlNode record, const QByteArray&) { return edit(record) ? Edit::Changed : Edit::Kept; }, finish);
+}
+
+StoreRewrite::Result StoreRewrite::runHoldingLock(bool createWhenMissing, const AheadOfVisit& ahead,
+                                                  const std::function<Edit(XmlNode, const QByteArray&)>& edit,
                                                   const std::function<bool(XmlNode)>& finish) {
   error_.clear();
   // Another copy may have removed it between the test and the lock.
@@ -1412,10 +1478,11 @@ StoreRewrite::Result StoreRewrite::runHoldingLock(bool createWhenMissing, const 
   bool visiting = true, writeFailed = false, discarded = false;
   if (exists) {
     Pass pass(path_, rootName_, recordName_);
+    if (ahead) pass.ahead = &ahead;
     const XmlDoc::Load load = pass.run(
-        [&](xmlNodePtr record) {
-          const bool did = edit(XmlNode(record));
-          changed = changed || did;
+        [&](xmlNodePtr record, const QByteArray& made) {
+          const Edit did = edit(XmlNode(record), made);
+          changed = changed || did != Edit::Kept;
           return did;
         },
         visiting, &sink, atRootEnd, error_, writeFailed);
@@ -1464,6 +1531,12 @@ bool NewFileStream::open(const QString& rootName) {
 
 bool NewFileStream::append(const XmlNode& element) {
   return out_ && out_->sink.error().isEmpty() && out_->sink.putNode(element.raw());
+}
+
+bool NewFileStream::append(QByteArrayView rendered) {
+  if (!out_ || !out_->sink.error().isEmpty()) return false;
+  out_->sink.put(rendered);
+  return true;
 }
 
 bool NewFileStream::finish() {

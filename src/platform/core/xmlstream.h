@@ -24,6 +24,26 @@
 XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QString& recordName,
                        const std::function<bool(const XmlNode& record)>& visit, QString& error);
 
+// Work on each record that the parsing threads do ahead of its visit, right
+// after its piece is parsed: on several records at once and in no set order,
+// so it only reads the record (and what it shares with the other threads)
+// and never changes it. What it leaves in `ahead` comes to the record's
+// visit; if it throws, the visit gets an empty one.
+using AheadOfVisit = std::function<void(const XmlNode& record, QByteArray& ahead)>;
+
+// ScanStore with work done ahead of each visit.
+XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QString& recordName,
+                       const AheadOfVisit& ahead,
+                       const std::function<bool(const XmlNode& record, const QByteArray& ahead)>& visit,
+                       QString& error);
+
+// Appends to out a node's bytes as a store's new file gets them
+// (windows-1251, as XmlDoc::save writes them). False, with out as it was,
+// for a node that is not written that plain way (attributes, namespaces,
+// names outside ASCII, other kinds of node, a very long text): the writers
+// write such a node themselves.
+bool RenderPlain(const XmlNode& node, QByteArray& out);
+
 // One read-modify-write of a store under its lock, as a stream: the new file
 // is written into a temporary file beside the store while the old one is read,
 // each record its edit did not change copied as it was (byte for byte when the
@@ -52,6 +72,16 @@ class StoreRewrite {
   // keeps it over more than the rewrite; the lock is not taken again.
   Result runHoldingLock(bool createWhenMissing, const std::function<bool(XmlNode record)>& edit,
                         const std::function<bool(XmlNode appendTo)>& finish);
+
+  // What an edit made of a record: Kept and Changed as the edit above says
+  // them; AsAhead: the record is written as the bytes made ahead of its
+  // visit, which are RenderPlain's of the record as the edit would leave it
+  // (the tree itself is left as it was).
+  enum class Edit { Kept, Changed, AsAhead };
+  // runHoldingLock with work done ahead of each edit, as ScanStore's.
+  Result runHoldingLock(bool createWhenMissing, const AheadOfVisit& ahead,
+                        const std::function<Edit(XmlNode record, const QByteArray& ahead)>& edit,
+                        const std::function<bool(XmlNode appendTo)>& finish);
   QString errorString() const { return error_; }
 
  private:
@@ -72,6 +102,7 @@ class NewFileStream {
 
   bool open(const QString& rootName);    // false with errorString()
   bool append(const XmlNode& element);   // a copy of it; false with errorString()
+  bool append(QByteArrayView rendered);  // bytes of RenderPlain; false with errorString()
   bool finish();                         // false with errorString(); the file then goes
   QString errorString() const;
 

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -181,21 +183,99 @@ void SettleKilledExports(const Plan& plan) {
   }
 }
 
+using Edit = StoreRewrite::Edit;
+
 // Saves the marks of one pass over the store, with the store's lock held:
-// the kept submitted marks and mark for each record that needs one.
-StoreRewrite::Result SaveMarks(const Plan& plan, const SubmittedMarks::Kept& kept,
-                               const std::function<bool(XmlNode record)>& mark, QString& error) {
+// the kept submitted marks, and mark for each record (with what ahead made of
+// it, or nothing when a kept mark changed the record).
+StoreRewrite::Result SaveMarks(const Plan& plan, const SubmittedMarks::Kept& kept, const AheadOfVisit& ahead,
+                               const std::function<Edit(XmlNode record, const QByteArray& made)>& mark,
+                               QString& error) {
   QSet<int> left = kept.numbers;
   StoreRewrite rewrite(plan.storePath, QStringLiteral("root"), QStringLiteral("RowNumber"));
   const StoreRewrite::Result result = rewrite.runHoldingLock(
-      false,
-      [&](XmlNode record) {
+      false, ahead,
+      [&](XmlNode record, const QByteArray& made) {
         const bool submitted = SubmittedMarks::Apply(record, left, plan.exportedPos);
-        return mark(record) || submitted;
+        const Edit edit = mark(record, submitted ? QByteArray() : made);
+        return submitted && edit == Edit::Kept ? Edit::Changed : edit;
       },
       [](XmlNode) { return true; });
   error = rewrite.errorString();
   return result;
+}
+
+Edit NoMark(XmlNode, const QByteArray&) { return Edit::Kept; }
+
+// Builds in a scratch document in an arena of its own, let go of whole after.
+void InScratch(const std::function<void(XmlDoc& scratch)>& build) {
+  struct Give {
+    xmlarena::Arena* arena = xmlarena::take();
+    ~Give() { xmlarena::give(arena); }
+  } give;
+  XmlDoc scratch;  // gone before its arena
+  const xmlarena::Use use(give.arena);
+  build(scratch);
+}
+
+// Whether an export picks the record; the picked record lacking a part of its
+// date of export is refused.
+bool Picked(const Plan& plan, const XmlNode& record) {
+  if (!plan.select(record)) return false;
+  if (record.child(plan.dateExportPos).child(2).isNull()) throw Incomplete(record);
+  return true;
+}
+
+bool IsAscii(QByteArrayView bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
+}
+
+// The work on each record ahead of the export's pass, by the parsing threads:
+// for a record it picks, the bytes of its row in the export file (the copy
+// AppendCopy makes, as the file's writer writes it) with a NUL wherever the
+// row's count goes. Nothing for a record it does not pick or whose row is not
+// written the plain way: the pass then makes the row itself.
+void MakeRow(const Plan& plan, const QDate& today, const XmlNode& record, QByteArray& made) {
+  if (!Picked(plan, record)) return;
+  InScratch([&](XmlDoc& scratch) {
+    scratch.create();
+    AppendCopy(scratch.root(), record, 0, today);
+    made = "<RowNumber>";
+    for (XmlNode c = XmlLeaf::First(scratch.root().child(0)); !c.isNull(); c = XmlLeaf::Next(c)) {
+      if (BLRecord::SameName(c, "Number") && XmlLeaf::First(c).isNull()) {
+        const QByteArrayView name = XmlLeaf::Name(c);
+        if (!IsAscii(name)) return made.clear();
+        made += '<' + name.toByteArray() + '>' + '\0' + "</" + name.toByteArray() + '>';
+      } else if (!RenderPlain(c, made)) {
+        return made.clear();
+      }
+    }
+    made += "</RowNumber>";
+  });
+}
+
+// The row made ahead, its count put in.
+bool WriteRow(NewFileStream& out, QByteArrayView made, int count) {
+  const QByteArray number = QByteArray::number(count);
+  for (;;) {
+    const void* nul = std::memchr(made.data(), 0, size_t(made.size()));
+    if (nul == nullptr) return out.append(made);
+    const qsizetype at = static_cast<const char*>(nul) - made.data();
+    if (!out.append(made.first(at)) || !out.append(number)) return false;
+    made = made.sliced(at + 1);
+  }
+}
+
+// The work ahead of the pass that saves the marks: a record the export picks,
+// marked, as the store's writer writes it.
+void MakeMarked(const Plan& plan, const QDate& today, const XmlNode& record, QByteArray& made) {
+  if (!Picked(plan, record)) return;
+  InScratch([&](XmlDoc& scratch) {
+    const XmlNode copy = scratch.takeCopy(record);
+    if (copy.isNull()) return;
+    Mark(copy, plan.exportedPos, plan.dateExportPos, today);
+    RenderPlain(copy, made);
+  });
 }
 
 // Writes the export file's copy of a record. The copy is built in a scratch
@@ -275,7 +355,7 @@ void Settle(const Plan& plan) {
   const SubmittedMarks::Kept kept = SubmittedMarks::Find(plan.storePath);
   if (kept.files.isEmpty()) return;
   QString error;
-  if (SaveMarks(plan, kept, [](XmlNode) { return false; }, error) != StoreRewrite::Result::Failed)
+  if (SaveMarks(plan, kept, {}, NoMark, error) != StoreRewrite::Result::Failed)
     SubmittedMarks::Discard(kept.files);
 }
 
@@ -316,14 +396,17 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
     int count = 0, position = 0;
     QString error;
     XmlDoc row;
+    // The rows are made ahead by the parsing threads; a record a kept mark
+    // changes, or one they made nothing of, is looked at here.
     const XmlDoc::Load load = ScanStore(
         plan.storePath, QStringLiteral("root"), QStringLiteral("RowNumber"),
-        [&](const XmlNode& record) {
+        [&](const XmlNode& record, QByteArray& made) { MakeRow(plan, today, record, made); },
+        [&](const XmlNode& record, const QByteArray& made) {
           const int at = position++;
-          if (SubmittedMarks::Apply(record, left, plan.exportedPos)) submittedChanged = true;
-          if (!plan.select(record)) return true;
-          if (record.child(plan.dateExportPos).child(2).isNull())
-            throw Incomplete(record);
+          const bool submitted = SubmittedMarks::Apply(record, left, plan.exportedPos);
+          if (submitted) submittedChanged = true;
+          const bool ahead = !submitted && !made.isEmpty();
+          if (!ahead && !Picked(plan, record)) return true;
           if (++count > kMaxCount) throw std::runtime_error("Повече от 32767 записа за един файл.");
           if (count == 1) {
             if (Occupied(path))
@@ -331,7 +414,8 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
                   QStringLiteral("Файлът „%1“ вече съществува.").arg(QDir::toNativeSeparators(path)).toStdString());
             if (!out.open(QStringLiteral("root"))) throw std::runtime_error(out.errorString().toStdString());
           }
-          if (!WriteCopy(out, row, record, count, today)) throw std::runtime_error(out.errorString().toStdString());
+          if (!(ahead ? WriteRow(out, made, count) : WriteCopy(out, row, record, count, today)))
+            throw std::runtime_error(out.errorString().toStdString());
           chosen.push_back(at);
           return true;
         },
@@ -346,7 +430,7 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
   if (result.count == 0) {
     // Nothing to export: no file, the store as it was but for the submitted marks.
     if (!submittedChanged ||
-        SaveMarks(plan, kept, [](XmlNode) { return false; }, saveError) != StoreRewrite::Result::Failed)
+        SaveMarks(plan, kept, {}, NoMark, saveError) != StoreRewrite::Result::Failed)
       SubmittedMarks::Discard(kept.files);
     return result;
   }
@@ -359,14 +443,16 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
   Reached(Step::Pending);
   // The marks in one pass over the store, which nothing changed meanwhile:
   // the picked records are where the reading pass found them.
+  // The picked records are marked ahead by the parsing threads too.
   std::size_t next = 0;
   const StoreRewrite::Result saved = SaveMarks(
-      plan, kept,
-      [&, position = 0](XmlNode record) mutable {
-        if (next == chosen.size() || chosen[next] != position++) return false;
+      plan, kept, [&](const XmlNode& record, QByteArray& made) { MakeMarked(plan, today, record, made); },
+      [&, position = 0](XmlNode record, const QByteArray& made) mutable {
+        if (next == chosen.size() || chosen[next] != position++) return Edit::Kept;
         ++next;
+        if (!made.isEmpty()) return Edit::AsAhead;
         Mark(record, plan.exportedPos, plan.dateExportPos, today);
-        return true;
+        return Edit::Changed;
       },
       saveError);
   if (saved != StoreRewrite::Result::Written || next != chosen.size()) {
