@@ -28,6 +28,7 @@
 #include "common/core/shared.h"
 #include "platform/core/apppath.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/xmlstream.h"
 #include "sickleave/forms/frmBList2014Osiguren.h"
 #include "sickleave/forms/frmTarvelist2014.h"
 #include "common/core/paths.h"
@@ -235,6 +236,7 @@ void BesideRaw(benchmark::State& state, const QString& from, const QString& file
     };
     // The one that runs first after another's memory was freed meets a
     // different heap: the order changes from run to run.
+    if (getenv("YOVRA_BENCH_ALONE")) { run(); continue; }
     switch (turn++ % 3) {
       case 0:
         run(), raw(), limit();
@@ -461,6 +463,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetAppPathOverride(g_dir + "/work");
+  PrepareStoreStreams();  // as the program does at its start
   Register();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "platform/core/xmlstream.h"
 #include "platform/ui/app.h"
 #include "platform/ui/guard.h"
 #include "platform/web/webbrowser.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   InstallQtTranslations();
   InstallWidgetMessageBoxes();
   WebBrowser::Install();
+  PrepareStoreStreams();
   StartProgram();
   return app.exec();
 }

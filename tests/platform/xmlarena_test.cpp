@@ -6,8 +6,13 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/xmlinternal.h"
 
@@ -89,3 +94,31 @@ TEST_F(XmlArenaTest, BlocksGrowKeepTheirBytesAndLargeOnesComeFromTheHeap) {
 }
 
 }  // namespace
+
+// Beyond the memory the arenas keep, chunks given back go back to the system;
+// a chunk taken next is one whose memory is still at hand, not one that
+// would fault page by page again.
+TEST_F(XmlArenaTest, ChunksWhoseMemoryIsKeptAreTakenBeforeReleasedOnes) {
+  xmlarena::give(arena_);
+  std::vector<xmlarena::Arena*> arenas;
+  for (int i = 0; i < 48; ++i) {
+    xmlarena::Arena* arena = xmlarena::take();
+    const xmlarena::Use use(arena);
+    for (int b = 0; b < 4; ++b) std::memset(xmlMalloc(200 << 10), 1, 200 << 10);
+    arenas.push_back(arena);
+  }
+  for (xmlarena::Arena* arena : arenas) xmlarena::give(arena);
+  arena_ = xmlarena::take();
+  char* block = nullptr;
+  {
+    const xmlarena::Use use(arena_);
+    block = static_cast<char*>(xmlMalloc(200 << 10));
+  }
+  // A page of the block that taking it did not touch.
+  const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+  void* inside = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(block + (100 << 10)) & ~(page - 1));
+  unsigned char resident = 0;
+  ASSERT_EQ(mincore(inside, page, &resident), 0);
+  EXPECT_TRUE(resident & 1) << "a released chunk was taken while kept ones were free";
+  xmlarena::give(arena_);
+}

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <csignal>
 #include <ostream>
 #include <thread>
@@ -14,6 +15,7 @@
 #include <sys/resource.h>
 
 #include "platform/core/cp1251.h"
+#include "platform/core/xmlarena.h"
 #include "platform/core/xmlinternal.h"
 
 namespace {
@@ -334,6 +336,25 @@ TEST_F(XmlStreamTest, ALargeStoreReadInPiecesIsReadAndWrittenAsOneFile) {
   EXPECT_THROW(rewrite.run(false, throwAt, [](XmlNode) { return true; }), std::runtime_error);
   EXPECT_EQ(readAll(path("s.xml")), stored);
   EXPECT_EQ(QDir(dir_.path()).entryList({"*s.xml*"}, QDir::Files | QDir::Hidden), QStringList{"s.xml"});
+}
+
+// The threads readied at the start (twice here: the second does nothing)
+// give back the memory of the pieces they parsed to get ready, and a large
+// store read while they may still be at it is read whole.
+TEST_F(XmlStreamTest, ThreadsReadiedAtTheStartKeepNoTreeAndReadAStoreWhole) {
+  const QByteArray stored = byTree(largeStore(), false, false);
+  writeAll(path("s.xml"), stored);
+  const long long held = xmlarena::heldBytes();
+  PrepareStoreStreams();
+  PrepareStoreStreams();
+  int records = 0;
+  QString error;
+  ASSERT_EQ(ScanStore(path("s.xml"), "root", "R", [&](const XmlNode&) { return ++records, true; }, error),
+            XmlDoc::Load::Ok)
+      << error.toStdString();
+  EXPECT_EQ(records, 6000);
+  for (int i = 0; i < 500 && xmlarena::heldBytes() > held; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_LE(xmlarena::heldBytes(), held);
 }
 
 // The work done ahead of the visits by the parsing threads comes to each

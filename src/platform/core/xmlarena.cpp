@@ -36,7 +36,8 @@ constexpr std::size_t kHeader = 16;  // a block's size, before it; keeps blocks 
 char* g_base = nullptr;
 std::mutex g_mutex;
 std::size_t g_carved = 0;   // bytes of the region handed out as chunks so far
-std::vector<char*> g_free;  // chunks given back
+std::vector<char*> g_free;      // chunks given back, their memory kept
+std::vector<char*> g_released;  // chunks given back whose memory went back to the system
 long long g_held = 0;       // bytes of chunks held by arenas
 
 thread_local Arena* t_arena = nullptr;
@@ -49,9 +50,14 @@ bool inRegion(const void* p) {
 char* takeChunk() {
   const std::lock_guard<std::mutex> hold(g_mutex);
   char* chunk = nullptr;
+  // A chunk whose memory is at hand first: a released one costs a fault of
+  // the memory for each of its pages, as a fresh one does.
   if (!g_free.empty()) {
     chunk = g_free.back();
     g_free.pop_back();
+  } else if (!g_released.empty()) {
+    chunk = g_released.back();
+    g_released.pop_back();
   } else if (g_carved + kChunkBytes <= kRegionBytes) {
     chunk = g_base + g_carved;
     g_carved += kChunkBytes;
@@ -64,13 +70,23 @@ char* takeChunk() {
 }
 
 void giveChunks(const std::vector<char*>& chunks) {
-  const std::lock_guard<std::mutex> hold(g_mutex);
-  for (char* chunk : chunks) {
-    if (g_free.size() * kChunkBytes >= kKeptBytes) ::madvise(chunk, kChunkBytes, MADV_DONTNEED);
-    YOVRA_POISON(chunk, kChunkBytes);
-    g_free.push_back(chunk);
-    g_held -= kChunkBytes;
+  std::vector<char*> release;
+  {
+    const std::lock_guard<std::mutex> hold(g_mutex);
+    for (char* chunk : chunks) {
+      YOVRA_POISON(chunk, kChunkBytes);
+      g_held -= kChunkBytes;
+      if (g_free.size() * kChunkBytes < kKeptBytes)
+        g_free.push_back(chunk);
+      else
+        release.push_back(chunk);
+    }
   }
+  if (release.empty()) return;
+  // Out of the lock: the system takes its time.
+  for (char* chunk : release) ::madvise(chunk, kChunkBytes, MADV_DONTNEED);
+  const std::lock_guard<std::mutex> hold(g_mutex);
+  g_released.insert(g_released.end(), release.begin(), release.end());
 }
 
 std::size_t blockBytes(std::size_t n) { return kHeader + ((n + 15) & ~std::size_t(15)); }

@@ -256,6 +256,7 @@ struct Piece {
   const char* encoding = nullptr;  // of the file
   const AheadOfVisit* ahead = nullptr;  // the pass's work ahead of the visits
   std::vector<QByteArray> made;         // what it made of each record, in order
+  bool warmUp = false;                  // parsed only to ready a thread (ParserPool::warmUp)
 
   Piece() = default;
   Piece(const Piece&) = delete;
@@ -528,6 +529,39 @@ class ParserPool {
   }
   // The trees given back are freed now, by their threads, while the caller goes on.
   void sweep() { ready_.notify_all(); }
+  // Has the threads parse as many pieces as a pass keeps in flight, of
+  // records like a store's, and free them once all are parsed: a thread's
+  // first piece costs several times the next (its heap, libxml2's state of
+  // the thread, the arenas' fresh memory), and the first large store is then
+  // read as fast as the next ones. Once.
+  void warmUp() {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      if (warmed_ || workers_.empty()) return;
+      warmed_ = true;
+      const QByteArray head = QByteArray("<?xml version=\"1.0\" encoding=\"") + kEncoding + "\"?>\n<root>";
+      QByteArray bytes = head;
+      QByteArray record = "<R><N>0</N>";
+      for (int f = 0; f < 40; ++f)
+        record += "<F><A>" + cp1251::encode(QStringLiteral("Иван Петров, ул. „Шипка“ ")) + QByteArray::number(f) +
+                  "</A><B/></F>";
+      record += "</R>";
+      while (bytes.size() < head.size() + kPieceBytes) bytes += record;
+      const qsizetype contentEnd = bytes.size();
+      bytes += "</root>";
+      for (int i = 0; i < 2 * threads() + 2; ++i) {
+        auto piece = std::make_unique<Piece>();
+        piece->bytes = bytes;
+        piece->contentAt = head.size();
+        piece->contentEnd = contentEnd;
+        piece->encoding = kEncoding;
+        piece->warmUp = true;
+        queue_.push_back(piece.get());
+        warming_.push_back(std::move(piece));
+      }
+    }
+    ready_.notify_all();
+  }
 
  private:
   explicit ParserPool(int threads) {
@@ -567,10 +601,19 @@ class ParserPool {
       if (piece == nullptr) continue;
       piece->parsedBy = self;
       parsePiece(*piece);
+      bool warmed = false;
       {
         const std::lock_guard<std::mutex> hold(mutex_);
         piece->done = true;
+        if (piece->warmUp && ++warmedPieces_ == warming_.size()) {
+          for (const std::unique_ptr<Piece>& done : warming_)
+            if (done->doc != nullptr) trash_[size_t(done->parsedBy)].push_back({done->doc, done->arena});
+          for (const std::unique_ptr<Piece>& done : warming_) done->doc = nullptr, done->arena = nullptr;
+          warming_.clear();
+          warmed = true;
+        }
       }
+      if (warmed) ready_.notify_all();
       finished_.notify_all();
     }
   }
@@ -581,6 +624,9 @@ class ParserPool {
   std::deque<Piece*> queue_;
   std::vector<std::vector<Tree>> trash_;  // per thread
   bool stop_ = false;
+  bool warmed_ = false;
+  std::vector<std::unique_ptr<Piece>> warming_;  // the pieces of warmUp
+  size_t warmedPieces_ = 0;
 };
 
 // The pieces of one pass on their way through the parsing threads, or parsed
@@ -1411,6 +1457,14 @@ XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QStri
         return StoreRewrite::Edit::Kept;
       },
       visiting, nullptr, {}, error, writeFailed);
+}
+
+void PrepareStoreStreams() {
+  initLibxml();
+  ParserPool::instance().warmUp();
+  // The thread that reads beside a pass, made now and kept idle.
+  SideJob side;
+  side.start([] {});
 }
 
 bool RenderPlain(const XmlNode& node, QByteArray& out) {

@@ -37,6 +37,11 @@ XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QStri
                        const std::function<bool(const XmlNode& record, const QByteArray& ahead)>& visit,
                        QString& error);
 
+// Readies, in the background, the threads that read large stores and their
+// memory: called once at the program's start, so that the first large store
+// it reads goes as fast as the next ones.
+void PrepareStoreStreams();
+
 // Appends to out a node's bytes as a store's new file gets them
 // (windows-1251, as XmlDoc::save writes them). False, with out as it was,
 // for a node that is not written that plain way (attributes, namespaces,
