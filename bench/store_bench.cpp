@@ -236,7 +236,6 @@ void BesideRaw(benchmark::State& state, const QString& from, const QString& file
     };
     // The one that runs first after another's memory was freed meets a
     // different heap: the order changes from run to run.
-    if (getenv("YOVRA_BENCH_ALONE")) { run(); continue; }
     switch (turn++ % 3) {
       case 0:
         run(), raw(), limit();
