@@ -769,74 +769,88 @@ class SideJob {
 // namespaces, and texts) as libxml2's serialiser writes it into
 // windows-1251: an element without children as "<name/>", in a text "<",
 // ">", "&" and a carriage return as references, a character the code page
-// lacks as a decimal reference. Written here, not through libxml2's output
-// buffers, which cost more than the record for every record. Appended to
-// out (utf8 is scratch); false when a text cannot be converted.
-bool renderPlain(xmlNodePtr top, QByteArray& utf8, QByteArray& out) {
-  utf8.resize(0);
+// lacks as a decimal reference (the Unicode tag characters left out, as
+// iconv leaves them out). Written here, straight into the code page, not
+// through libxml2's output buffers, which cost more than the record for every
+// record. Appended to out; false (out as it was) when a text is not UTF-8.
+bool renderPlain(xmlNodePtr top, QByteArray& out) {
+  const unsigned char* const codes = codePage().fromUnicode;
+  const qsizetype had = out.size();
+  qsizetype at = had;
+  const auto room = [&](qsizetype n) {
+    if (out.size() < at + n) out.resize(std::max(at + n, 2 * out.size()));
+    return out.data() + at;
+  };
+  const auto put = [&](const char* bytes, qsizetype n) {
+    std::memcpy(room(n), bytes, size_t(n));
+    at += n;
+  };
+  const auto putName = [&](xmlNodePtr n) { put(reinterpret_cast<const char*>(n->name), qsizetype(std::strlen(reinterpret_cast<const char*>(n->name)))); };
   xmlNodePtr n = top;
   for (;;) {
     if (n->type == XML_ELEMENT_NODE) {
-      utf8 += '<';
-      utf8 += reinterpret_cast<const char*>(n->name);
+      put("<", 1);
+      putName(n);
       if (n->children != nullptr) {
-        utf8 += '>';
+        put(">", 1);
         n = n->children;
         continue;
       }
-      utf8 += "/>";
+      put("/>", 2);
     } else if (n->content != nullptr) {
-      // The text in runs between the characters written as references.
-      const char* run = reinterpret_cast<const char*>(n->content);
-      const char* c = run;
-      for (;; ++c) {
-        const char* reference = nullptr;
-        switch (*c) {
-          case '<': reference = "&lt;"; break;
-          case '>': reference = "&gt;"; break;
-          case '&': reference = "&amp;"; break;
-          case '\r': reference = "&#13;"; break;
-          case '\0': break;
-          default: continue;
+      const auto* c = reinterpret_cast<const unsigned char*>(n->content);
+      for (;;) {
+        // A run of plain ASCII, then the character that ends it.
+        const unsigned char* run = c;
+        while (*c >= 0x20 ? (*c < 0x80 && *c != '<' && *c != '>' && *c != '&') : (*c != 0 && *c != '\r')) ++c;
+        put(reinterpret_cast<const char*>(run), c - run);
+        if (*c == 0) break;
+        if (*c < 0x80) {
+          switch (*c) {
+            case '<': put("&lt;", 4); break;
+            case '>': put("&gt;", 4); break;
+            case '&': put("&amp;", 5); break;
+            default: put("&#13;", 5); break;
+          }
+          ++c;
+          continue;
         }
-        utf8.append(run, c - run);
-        if (reference == nullptr) break;
-        utf8 += reference;
-        run = c + 1;
+        const int length = *c >= 0xF8 ? 0 : *c >= 0xF0 ? 4 : *c >= 0xE0 ? 3 : *c >= 0xC0 ? 2 : 0;
+        char32_t u = length == 0 ? 0 : *c & (0x7F >> length);
+        for (int k = 1; k < length; ++k) {
+          if ((c[k] & 0xC0) != 0x80) {
+            out.resize(had);
+            return false;
+          }
+          u = (u << 6) | (c[k] & 0x3F);
+        }
+        if (length == 0) {
+          out.resize(had);
+          return false;
+        }
+        c += length;
+        if (u >= 0xE0000 && u <= 0xE007F) continue;
+        const unsigned char code = u < 0x10000 ? codes[u] : 0;
+        if (code != 0) {
+          *room(1) = char(code);
+          ++at;
+        } else {
+          const QByteArray reference = "&#" + QByteArray::number(quint32(u)) + ';';
+          put(reference.constData(), reference.size());
+        }
       }
     }
     // The element's end, and the ends of those it closes.
     while (n != top && n->next == nullptr) {
       n = n->parent;
-      utf8 += "</";
-      utf8 += reinterpret_cast<const char*>(n->name);
-      utf8 += '>';
+      put("</", 2);
+      putName(n);
+      put(">", 1);
     }
     if (n == top) break;
     n = n->next;
   }
-  // Into the code page: at most one byte for each byte of UTF-8 but for the references.
-  const auto* in = reinterpret_cast<const unsigned char*>(utf8.constData());
-  int left = int(utf8.size());
-  while (left > 0) {
-    const qsizetype had = out.size();
-    out.resize(had + left);
-    int produced = left, taken = left;
-    const int result = utf8ToCodePage(reinterpret_cast<unsigned char*>(out.data() + had), &produced, in, &taken);
-    out.resize(had + produced);
-    in += taken;
-    left -= taken;
-    if (result == -2) {
-      int length = left;
-      const int u = xmlGetUTF8Char(in, &length);
-      if (u <= 0) return false;
-      out += "&#" + QByteArray::number(u) + ';';
-      in += length;
-      left -= length;
-    } else if (result < 0) {
-      return false;
-    }
-  }
+  out.resize(at);
   return true;
 }
 
@@ -977,7 +991,7 @@ class Sink {
   }
 
   bool putPlain(xmlNodePtr top) {
-    if (!renderPlain(top, utf8_, buffer_)) return false;
+    if (!renderPlain(top, buffer_)) return false;
     if (buffer_.size() >= kWriteBlock) flush();
     return true;
   }
@@ -1010,7 +1024,6 @@ class Sink {
   QByteArray buffer_;
   qint64 written_ = 0;
   qint64 handedToDisk_ = 0;  // written and handed to the disk to write out
-  QByteArray utf8_;  // a plain node as UTF-8, on its way into the code page
   QString error_;
 };
 
@@ -1470,11 +1483,10 @@ void PrepareStoreStreams() {
 bool RenderPlain(const XmlNode& node, QByteArray& out) {
   const xmlNodePtr n = node.raw();
   if (n == nullptr || needsReadBack(n)) return false;
-  thread_local QByteArray utf8;
   const qsizetype had = out.size();
   // A node that large is left to the writers, which see whether a text in it
   // is too long to be read back.
-  if (!renderPlain(n, utf8, out) || out.size() - had > kMaxTextBytes / 3) {
+  if (!renderPlain(n, out) || out.size() - had > kMaxTextBytes / 3) {
     out.truncate(had);
     return false;
   }
