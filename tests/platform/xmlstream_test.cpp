@@ -385,8 +385,9 @@ TEST_F(XmlStreamTest, WorkAheadOfTheVisitsComesToEachRecordInOrder) {
       << error.toStdString();
   EXPECT_EQ(got, expected);
 
-  // The edit of byTree made ahead on a copy of the record: written as AsAhead,
-  // or by the edit itself where nothing was made (the CDATA of 2500).
+  // The edit of byTree made ahead on a copy of the record: written as AsAhead
+  // (up to the NUL behind which the caller keeps bytes of its own), or by the
+  // edit itself where nothing was made (the CDATA of 2500).
   for (const QString key : {"2", "2500", "3100", "5999"}) {
     writeAll(path("s.xml"), stored);
     const AheadOfVisit editAhead = [&](const XmlNode& r, QByteArray& made) {
@@ -394,7 +395,7 @@ TEST_F(XmlStreamTest, WorkAheadOfTheVisitsComesToEachRecordInOrder) {
       XmlDoc scratch;
       XmlNode copy = scratch.takeCopy(r);
       copy.appendElement("T", QStringLiteral("нов & <текст> ѝ"));
-      RenderPlain(copy, made);
+      if (RenderPlain(copy, made)) made += QByteArray("\0<not written/>", 16);
     };
     StoreRewrite rewrite(path("s.xml"), "root", "R");
     const auto result = rewrite.runHoldingLock(

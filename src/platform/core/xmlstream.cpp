@@ -1268,12 +1268,14 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
       if (sink != nullptr) {
         openRoot();
         if (edit == Edit::AsAhead) {
+          const qsizetype nul = made.indexOf('\0');
+          const QByteArrayView bytes = nul < 0 ? QByteArrayView(made) : QByteArrayView(made).first(nul);
           // Nothing made ahead would leave the record out of the new file.
-          if (made.isEmpty()) {
+          if (bytes.isEmpty()) {
             fail(QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown_));
             return false;
           }
-          sink->put(made);
+          sink->put(bytes);
         } else if (copyRaw && edit == Edit::Kept) {
           sink->put(piece.record(span));
         } else if (!sink->putNode(node)) {

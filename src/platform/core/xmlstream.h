@@ -80,8 +80,9 @@ class StoreRewrite {
 
   // What an edit made of a record: Kept and Changed as the edit above says
   // them; AsAhead: the record is written as the bytes made ahead of its
-  // visit, which are RenderPlain's of the record as the edit would leave it
-  // (the tree itself is left as it was).
+  // visit, up to a NUL when they hold one (what follows is the caller's own),
+  // which are RenderPlain's of the record as the edit would leave it (the
+  // tree itself is left as it was).
   enum class Edit { Kept, Changed, AsAhead };
   // runHoldingLock with work done ahead of each edit, as ScanStore's.
   Result runHoldingLock(bool createWhenMissing, const AheadOfVisit& ahead,

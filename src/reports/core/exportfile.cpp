@@ -185,27 +185,16 @@ void SettleKilledExports(const Plan& plan) {
 
 using Edit = StoreRewrite::Edit;
 
-// Saves the marks of one pass over the store, with the store's lock held:
-// the kept submitted marks, and mark for each record (with what ahead made of
-// it, or nothing when a kept mark changed the record).
-StoreRewrite::Result SaveMarks(const Plan& plan, const SubmittedMarks::Kept& kept, const AheadOfVisit& ahead,
-                               const std::function<Edit(XmlNode record, const QByteArray& made)>& mark,
-                               QString& error) {
+// Saves the kept submitted marks into the store, with the store's lock held.
+StoreRewrite::Result SaveSubmittedMarks(const Plan& plan, const SubmittedMarks::Kept& kept, QString& error) {
   QSet<int> left = kept.numbers;
   StoreRewrite rewrite(plan.storePath, QStringLiteral("root"), QStringLiteral("RowNumber"));
   const StoreRewrite::Result result = rewrite.runHoldingLock(
-      false, ahead,
-      [&](XmlNode record, const QByteArray& made) {
-        const bool submitted = SubmittedMarks::Apply(record, left, plan.exportedPos);
-        const Edit edit = mark(record, submitted ? QByteArray() : made);
-        return submitted && edit == Edit::Kept ? Edit::Changed : edit;
-      },
+      false, [&](XmlNode record) { return SubmittedMarks::Apply(record, left, plan.exportedPos); },
       [](XmlNode) { return true; });
   error = rewrite.errorString();
   return result;
 }
-
-Edit NoMark(XmlNode, const QByteArray&) { return Edit::Kept; }
 
 // Builds in a scratch document in an arena of its own, let go of whole after.
 void InScratch(const std::function<void(XmlDoc& scratch)>& build) {
@@ -231,26 +220,34 @@ bool IsAscii(QByteArrayView bytes) {
 }
 
 // The work on each record ahead of the export's pass, by the parsing threads:
-// for a record it picks, the bytes of its row in the export file (the copy
-// AppendCopy makes, as the file's writer writes it) with a NUL wherever the
-// row's count goes. Nothing for a record it does not pick or whose row is not
-// written the plain way: the pass then makes the row itself.
-void MakeRow(const Plan& plan, const QDate& today, const XmlNode& record, QByteArray& made) {
+// for a record it picks, the record marked as the store's writer writes it,
+// a NUL, and its row in the export file (the copy AppendCopy makes, as the
+// file's writer writes it) with a NUL wherever the row's count goes. Nothing
+// for a record it does not pick or that is not written the plain way: the
+// pass then makes both itself.
+void MakeMarkedAndRow(const Plan& plan, const QDate& today, const XmlNode& record, QByteArray& made) {
   if (!Picked(plan, record)) return;
+  QByteArray row = "<RowNumber>";
   InScratch([&](XmlDoc& scratch) {
     scratch.create();
     AppendCopy(scratch.root(), record, 0, today);
-    made = "<RowNumber>";
     for (XmlNode c = XmlLeaf::First(scratch.root().child(0)); !c.isNull(); c = XmlLeaf::Next(c)) {
       if (BLRecord::SameName(c, "Number") && XmlLeaf::First(c).isNull()) {
         const QByteArrayView name = XmlLeaf::Name(c);
-        if (!IsAscii(name)) return made.clear();
-        made += '<' + name.toByteArray() + '>' + '\0' + "</" + name.toByteArray() + '>';
-      } else if (!RenderPlain(c, made)) {
-        return made.clear();
+        if (!IsAscii(name)) return row.clear();
+        row += '<' + name.toByteArray() + '>' + '\0' + "</" + name.toByteArray() + '>';
+      } else if (!RenderPlain(c, row)) {
+        return row.clear();
       }
     }
-    made += "</RowNumber>";
+    row += "</RowNumber>";
+  });
+  if (row.isEmpty()) return;
+  InScratch([&](XmlDoc& scratch) {
+    const XmlNode copy = scratch.takeCopy(record);
+    if (copy.isNull()) return;
+    Mark(copy, plan.exportedPos, plan.dateExportPos, today);
+    if (RenderPlain(copy, made)) made += '\0' + row;
   });
 }
 
@@ -264,18 +261,6 @@ bool WriteRow(NewFileStream& out, QByteArrayView made, int count) {
     if (!out.append(made.first(at)) || !out.append(number)) return false;
     made = made.sliced(at + 1);
   }
-}
-
-// The work ahead of the pass that saves the marks: a record the export picks,
-// marked, as the store's writer writes it.
-void MakeMarked(const Plan& plan, const QDate& today, const XmlNode& record, QByteArray& made) {
-  if (!Picked(plan, record)) return;
-  InScratch([&](XmlDoc& scratch) {
-    const XmlNode copy = scratch.takeCopy(record);
-    if (copy.isNull()) return;
-    Mark(copy, plan.exportedPos, plan.dateExportPos, today);
-    RenderPlain(copy, made);
-  });
 }
 
 // Writes the export file's copy of a record. The copy is built in a scratch
@@ -355,7 +340,7 @@ void Settle(const Plan& plan) {
   const SubmittedMarks::Kept kept = SubmittedMarks::Find(plan.storePath);
   if (kept.files.isEmpty()) return;
   QString error;
-  if (SaveMarks(plan, kept, {}, NoMark, error) != StoreRewrite::Result::Failed)
+  if (SaveSubmittedMarks(plan, kept, error) != StoreRewrite::Result::Failed)
     SubmittedMarks::Discard(kept.files);
 }
 
@@ -383,30 +368,31 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
   QSet<int> left = kept.numbers;
   bool submittedChanged = false;
 
-  // One pass over the store picks the records; the file is written as it
-  // goes, complete under a name of its own before the marks are saved, and
-  // it comes into place only after them: killed at any point, the export
-  // leaves either no file and no mark, or a complete file whose records are
-  // marked, which the next export or start puts in place.
+  // One pass over the store picks the records, writes their rows into the
+  // file and marks them in the store's new file. The file is complete under
+  // a name of its own before the store's new file replaces the store, and it
+  // comes into place only after that: killed at any point, the export leaves
+  // either no file and no mark, or a complete file whose records are marked,
+  // which the next export or start puts in place. The parsing threads make
+  // each picked record's marked bytes and row ahead; a record a kept mark
+  // changes, or one they made nothing of, is marked and copied here.
   const QString part = TempPath(folder, plan.fileName, kPart);
   const QString pending = TempPath(folder, plan.fileName, kPending);
   NewFileStream out(part);
-  std::vector<int> chosen;  // the positions of the picked records in the store
+  int count = 0;
+  bool pendingMade = false;
+  StoreRewrite::Result saved = StoreRewrite::Result::Failed;
+  QString saveError;
   try {
-    int count = 0, position = 0;
-    QString error;
     XmlDoc row;
-    // The rows are made ahead by the parsing threads; a record a kept mark
-    // changes, or one they made nothing of, is looked at here.
-    const XmlDoc::Load load = ScanStore(
-        plan.storePath, QStringLiteral("root"), QStringLiteral("RowNumber"),
-        [&](const XmlNode& record, QByteArray& made) { MakeRow(plan, today, record, made); },
-        [&](const XmlNode& record, const QByteArray& made) {
-          const int at = position++;
+    StoreRewrite rewrite(plan.storePath, QStringLiteral("root"), QStringLiteral("RowNumber"));
+    saved = rewrite.runHoldingLock(
+        false, [&](const XmlNode& record, QByteArray& made) { MakeMarkedAndRow(plan, today, record, made); },
+        [&](XmlNode record, const QByteArray& made) {
           const bool submitted = SubmittedMarks::Apply(record, left, plan.exportedPos);
           if (submitted) submittedChanged = true;
           const bool ahead = !submitted && !made.isEmpty();
-          if (!ahead && !Picked(plan, record)) return true;
+          if (!ahead && !Picked(plan, record)) return submitted ? Edit::Changed : Edit::Kept;
           if (++count > kMaxCount) throw std::runtime_error("Повече от 32767 записа за един файл.");
           if (count == 1) {
             if (Occupied(path))
@@ -414,51 +400,46 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
                   QStringLiteral("Файлът „%1“ вече съществува.").arg(QDir::toNativeSeparators(path)).toStdString());
             if (!out.open(QStringLiteral("root"))) throw std::runtime_error(out.errorString().toStdString());
           }
-          if (!(ahead ? WriteRow(out, made, count) : WriteCopy(out, row, record, count, today)))
-            throw std::runtime_error(out.errorString().toStdString());
-          chosen.push_back(at);
-          return true;
+          if (ahead) {
+            // The marked record is written as made; its row follows the NUL.
+            if (!WriteRow(out, QByteArrayView(made).sliced(made.indexOf('\0') + 1), count))
+              throw std::runtime_error(out.errorString().toStdString());
+            return Edit::AsAhead;
+          }
+          if (!WriteCopy(out, row, record, count, today)) throw std::runtime_error(out.errorString().toStdString());
+          Mark(record, plan.exportedPos, plan.dateExportPos, today);
+          return Edit::Changed;
         },
-        error);
-    // A store that cannot be read is reported, never taken for an empty one.
-    if (load == XmlDoc::Load::Damaged) return Failure(error);
-    result.count = count;
+        [&](XmlNode) {
+          // Nothing to export: no file, the store as it was but for the submitted marks.
+          if (count == 0) return submittedChanged;
+          if (!out.finish()) throw std::runtime_error(out.errorString().toStdString());
+          Reached(Step::PartWritten);
+          if (!MoveIntoPlace(part, pending)) {
+            QFile::remove(part);
+            throw std::runtime_error(QStringLiteral("Файлът „%1“ не може да бъде създаден.")
+                                         .arg(QDir::toNativeSeparators(path))
+                                         .toStdString());
+          }
+          pendingMade = true;
+          Reached(Step::Pending);
+          return true;
+        });
+    saveError = rewrite.errorString();
   } catch (const std::exception& e) {
-    return Failure(QString::fromStdString(e.what()));
+    saveError = QString::fromStdString(e.what());
+    saved = StoreRewrite::Result::Failed;
   }
-  QString saveError;
-  if (result.count == 0) {
-    // Nothing to export: no file, the store as it was but for the submitted marks.
-    if (!submittedChanged ||
-        SaveMarks(plan, kept, {}, NoMark, saveError) != StoreRewrite::Result::Failed)
-      SubmittedMarks::Discard(kept.files);
-    return result;
-  }
-  if (!out.finish()) return Failure(out.errorString());
-  Reached(Step::PartWritten);
-  if (!MoveIntoPlace(part, pending)) {
-    QFile::remove(part);
-    return Failure(QStringLiteral("Файлът „%1“ не може да бъде създаден.").arg(QDir::toNativeSeparators(path)));
-  }
-  Reached(Step::Pending);
-  // The marks in one pass over the store, which nothing changed meanwhile:
-  // the picked records are where the reading pass found them.
-  // The picked records are marked ahead by the parsing threads too.
-  std::size_t next = 0;
-  const StoreRewrite::Result saved = SaveMarks(
-      plan, kept, [&](const XmlNode& record, QByteArray& made) { MakeMarked(plan, today, record, made); },
-      [&, position = 0](XmlNode record, const QByteArray& made) mutable {
-        if (next == chosen.size() || chosen[next] != position++) return Edit::Kept;
-        ++next;
-        if (!made.isEmpty()) return Edit::AsAhead;
-        Mark(record, plan.exportedPos, plan.dateExportPos, today);
-        return Edit::Changed;
-      },
-      saveError);
-  if (saved != StoreRewrite::Result::Written || next != chosen.size()) {
+  result.count = count;
+  if (saved == StoreRewrite::Result::Failed || (count > 0 && saved != StoreRewrite::Result::Written)) {
     // Without its marks the file would be filed again by the next export.
-    QFile::remove(pending);
+    if (pendingMade) QFile::remove(pending);
+    // A store that cannot be read is reported, never taken for an empty one.
     return Failure(saveError.isEmpty() ? QStringLiteral("Хранилището не може да бъде записано.") : saveError);
+  }
+  if (count == 0) {
+    SubmittedMarks::Discard(kept.files);
+    return result;
   }
   Reached(Step::MarksSaved);
   SubmittedMarks::Discard(kept.files);
