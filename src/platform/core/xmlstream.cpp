@@ -606,9 +606,11 @@ class ParserPool {
         const std::lock_guard<std::mutex> hold(mutex_);
         piece->done = true;
         if (piece->warmUp && ++warmedPieces_ == warming_.size()) {
-          for (const std::unique_ptr<Piece>& done : warming_)
+          for (const std::unique_ptr<Piece>& done : warming_) {
             if (done->doc != nullptr) trash_[size_t(done->parsedBy)].push_back({done->doc, done->arena});
-          for (const std::unique_ptr<Piece>& done : warming_) done->doc = nullptr, done->arena = nullptr;
+            done->doc = nullptr;
+            done->arena = nullptr;
+          }
           warming_.clear();
           warmed = true;
         }
@@ -785,7 +787,14 @@ bool renderPlain(xmlNodePtr top, QByteArray& out) {
     std::memcpy(room(n), bytes, size_t(n));
     at += n;
   };
-  const auto putName = [&](xmlNodePtr n) { put(reinterpret_cast<const char*>(n->name), qsizetype(std::strlen(reinterpret_cast<const char*>(n->name)))); };
+  const auto putName = [&](xmlNodePtr element) {
+    const char* name = reinterpret_cast<const char*>(element->name);
+    put(name, qsizetype(std::strlen(name)));
+  };
+  const auto notUtf8 = [&] {
+    out.resize(had);
+    return false;
+  };
   xmlNodePtr n = top;
   for (;;) {
     if (n->type == XML_ELEMENT_NODE) {
@@ -816,17 +825,11 @@ bool renderPlain(xmlNodePtr top, QByteArray& out) {
           continue;
         }
         const int length = *c >= 0xF8 ? 0 : *c >= 0xF0 ? 4 : *c >= 0xE0 ? 3 : *c >= 0xC0 ? 2 : 0;
-        char32_t u = length == 0 ? 0 : *c & (0x7F >> length);
+        if (length == 0) return notUtf8();
+        char32_t u = *c & (0x7F >> length);
         for (int k = 1; k < length; ++k) {
-          if ((c[k] & 0xC0) != 0x80) {
-            out.resize(had);
-            return false;
-          }
+          if ((c[k] & 0xC0) != 0x80) return notUtf8();
           u = (u << 6) | (c[k] & 0x3F);
-        }
-        if (length == 0) {
-          out.resize(had);
-          return false;
         }
         c += length;
         if (u >= 0xE0000 && u <= 0xE007F) continue;
