@@ -263,24 +263,16 @@ bool WriteRow(NewFileStream& out, QByteArrayView made, int count) {
   }
 }
 
-// Writes the export file's copy of a record. The copy is built in a scratch
-// document, in an arena of its own, and let go of whole once it is written
-// (also when building it fails).
-bool WriteCopy(NewFileStream& out, XmlDoc& scratch, const XmlNode& record, int count, const QDate& today) {
-  if (scratch.isEmpty()) scratch.create();
-  struct Copy {
-    XmlDoc& scratch;
-    xmlarena::Arena* arena = xmlarena::take();
-    ~Copy() {
-      XmlLeaf::Remove(scratch.root().child(0));
-      xmlarena::give(arena);
-    }
-  } copy{scratch};
-  {
-    const xmlarena::Use use(copy.arena);
+// Writes the export file's copy of a record, built in a scratch document
+// and let go of whole once it is written (also when building it fails).
+bool WriteCopy(NewFileStream& out, const XmlNode& record, int count, const QDate& today) {
+  bool written = false;
+  InScratch([&](XmlDoc& scratch) {
+    scratch.create();
     AppendCopy(scratch.root(), record, count, today);
-  }
-  return out.append(scratch.root().child(0));
+    written = out.append(scratch.root().child(0));
+  });
+  return written;
 }
 
 ExportResult Failure(const QString& error) {
@@ -384,7 +376,6 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
   StoreRewrite::Result saved = StoreRewrite::Result::Failed;
   QString saveError;
   try {
-    XmlDoc row;
     StoreRewrite rewrite(plan.storePath, QStringLiteral("root"), QStringLiteral("RowNumber"));
     saved = rewrite.runHoldingLock(
         false, [&](const XmlNode& record, QByteArray& made) { MakeMarkedAndRow(plan, today, record, made); },
@@ -406,7 +397,7 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
               throw std::runtime_error(out.errorString().toStdString());
             return Edit::AsAhead;
           }
-          if (!WriteCopy(out, row, record, count, today)) throw std::runtime_error(out.errorString().toStdString());
+          if (!WriteCopy(out, record, count, today)) throw std::runtime_error(out.errorString().toStdString());
           Mark(record, plan.exportedPos, plan.dateExportPos, today);
           return Edit::Changed;
         },
