@@ -357,9 +357,9 @@ TEST_F(XmlStreamTest, ThreadsReadiedAtTheStartKeepNoTreeAndReadAStoreWhole) {
   EXPECT_LE(xmlarena::heldBytes(), held);
 }
 
-// The work done ahead of the visits by the parsing threads comes to each
-// record's visit, in order; a record it made nothing of, or where it threw,
-// is handled by the visit itself. Bytes made ahead by RenderPlain are written
+// The work done ahead of the edits by the parsing threads comes to each
+// record's edit, in order; a record it made nothing of, or where it threw,
+// is handled by the edit itself. Bytes made ahead by RenderPlain are written
 // as the tree writer writes the record.
 TEST_F(XmlStreamTest, WorkAheadOfTheVisitsComesToEachRecordInOrder) {
   const QByteArray stored = byTree(largeStore(), false, false);
@@ -374,15 +374,18 @@ TEST_F(XmlStreamTest, WorkAheadOfTheVisitsComesToEachRecordInOrder) {
   };
   QStringList got, expected;
   for (int n = 1; n <= 6000; ++n) expected << (n == 2500 || n == 3000 ? QString() : QString::number(n));
-  QString error;
-  ASSERT_EQ(ScanStore(path("s.xml"), "root", "R", numberAhead,
-                      [&](const XmlNode&, const QByteArray& made) {
-                        got << QString::fromUtf8(made);
-                        return true;
-                      },
-                      error),
-            XmlDoc::Load::Ok)
-      << error.toStdString();
+  {
+    StoreRewrite rewrite(path("s.xml"), "root", "R");
+    EXPECT_EQ(rewrite.runHoldingLock(
+                  false, numberAhead,
+                  [&](XmlNode, const QByteArray& made) {
+                    got << QString::fromUtf8(made);
+                    return StoreRewrite::Edit::Kept;
+                  },
+                  [](XmlNode) { return true; }),
+              StoreRewrite::Result::Unchanged)
+        << rewrite.errorString().toStdString();
+  }
   EXPECT_EQ(got, expected);
 
   // The edit of byTree made ahead on a copy of the record: written as AsAhead

@@ -1457,21 +1457,12 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
 
 XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QString& recordName,
                        const std::function<bool(const XmlNode& record)>& visit, QString& error) {
-  return ScanStore(path, rootName, recordName, {},
-                   [&](const XmlNode& record, const QByteArray&) { return visit(record); }, error);
-}
-
-XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QString& recordName,
-                       const AheadOfVisit& ahead,
-                       const std::function<bool(const XmlNode& record, const QByteArray& ahead)>& visit,
-                       QString& error) {
   error.clear();
   bool visiting = true, writeFailed = false;
   Pass pass(path, rootName, recordName);
-  if (ahead) pass.ahead = &ahead;
   return pass.run(
-      [&](xmlNodePtr record, const QByteArray& made) {
-        visiting = visit(XmlNode(record), made);
+      [&](xmlNodePtr record, const QByteArray&) {
+        visiting = visit(XmlNode(record));
         return StoreRewrite::Edit::Kept;
       },
       visiting, nullptr, {}, error, writeFailed);

@@ -24,18 +24,12 @@
 XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QString& recordName,
                        const std::function<bool(const XmlNode& record)>& visit, QString& error);
 
-// Work on each record that the parsing threads do ahead of its visit, right
-// after its piece is parsed: on several records at once and in no set order,
-// so it only reads the record (and what it shares with the other threads)
-// and never changes it. What it leaves in `ahead` comes to the record's
-// visit; if it throws, the visit gets an empty one.
+// Work on each record that the parsing threads do ahead of its edit in a
+// StoreRewrite, right after its piece is parsed: on several records at once
+// and in no set order, so it only reads the record (and what it shares with
+// the other threads) and never changes it. What it leaves in `ahead` comes to
+// the record's edit; if it throws, the edit gets an empty one.
 using AheadOfVisit = std::function<void(const XmlNode& record, QByteArray& ahead)>;
-
-// ScanStore with work done ahead of each visit.
-XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QString& recordName,
-                       const AheadOfVisit& ahead,
-                       const std::function<bool(const XmlNode& record, const QByteArray& ahead)>& visit,
-                       QString& error);
 
 // Readies, in the background, the threads that read large stores and their
 // memory: called once at the program's start, so that the first large store
@@ -84,7 +78,7 @@ class StoreRewrite {
   // which are RenderPlain's of the record as the edit would leave it (the
   // tree itself is left as it was).
   enum class Edit { Kept, Changed, AsAhead };
-  // runHoldingLock with work done ahead of each edit, as ScanStore's.
+  // runHoldingLock with work done ahead of each edit (AheadOfVisit).
   Result runHoldingLock(bool createWhenMissing, const AheadOfVisit& ahead,
                         const std::function<Edit(XmlNode record, const QByteArray& ahead)>& edit,
                         const std::function<bool(XmlNode appendTo)>& finish);
