@@ -10,6 +10,8 @@
 #include <chrono>
 #include <csignal>
 #include <ostream>
+#include <functional>
+#include <random>
 #include <thread>
 
 #include <sys/resource.h>
@@ -97,12 +99,22 @@ class XmlStreamTest : public ::testing::Test {
     EXPECT_TRUE(doc.save(path("t.xml"))) << doc.errorString().toStdString();
     return readAll(path("t.xml"));
   }
-  QByteArray byStream(const QByteArray& input, bool change, bool append, const QString& key = "2") {
+  // glanced: the edit asks to see only records whose first leaf reads key
+  // (or may), and edits counts the records it saw.
+  QByteArray byStream(const QByteArray& input, bool change, bool append, const QString& key = "2",
+                      bool glanced = false, int* edits = nullptr) {
     writeAll(path("s.xml"), input);
     StoreRewrite rewrite(path("s.xml"), "root", "R");
+    if (glanced)
+      rewrite.setGlance([wanted = key.toLatin1()](QByteArrayView raw) {
+        RawChildren leaf(raw);
+        return !leaf.next() || !leaf.asciiLeaf() || leaf.text() == wanted;
+      });
+    if (edits != nullptr) *edits = 0;
     const auto result = rewrite.run(
         false,
         [&](XmlNode r) {
+          if (edits != nullptr) ++*edits;
           if (!change || r.child(0).text() != key) return false;
           r.appendElement("T", QStringLiteral("нов & <текст> ѝ"));
           return true;
@@ -118,6 +130,8 @@ class XmlStreamTest : public ::testing::Test {
     EXPECT_NE(result, StoreRewrite::Result::Failed) << rewrite.errorString().toStdString();
     return readAll(path("s.xml"));
   }
+
+  void expectDamageReported(const QByteArray& stored);
 
   QTemporaryDir dir_;
 };
@@ -166,6 +180,23 @@ TEST_F(XmlStreamTest, EveryByteOfTheCodePageReadsAsTheTreeReadsIt) {
   EXPECT_EQ(error, doc.errorString());
 }
 
+// What the guard makes of a file fed in pieces of the given size: whether
+// it passes, why not, the records' spans and where the document element begins.
+auto guardResult(const QByteArray& bytes, qsizetype piece) {
+  xmlinternal::MarkupGuard guard;
+  guard.noteSpans(true);
+  std::vector<std::pair<qint64, qint64>> spans;
+  bool ok = true;
+  for (qsizetype at = 0; ok && at < bytes.size(); at += piece) {
+    ok = guard.feed(QByteArrayView(bytes).sliced(at, qMin(piece, bytes.size() - at)));
+    for (const auto& s : guard.records()) spans.emplace_back(s.begin, s.end);
+    guard.records().clear();
+  }
+  ok = ok && guard.feed({}, true);
+  for (const auto& s : guard.records()) spans.emplace_back(s.begin, s.end);
+  return std::make_tuple(ok, guard.refusal(), spans, guard.rootOpenEnd(), guard.rootTagAt());
+}
+
 TEST(MarkupGuardTest, PiecesOfAnySizeAreCheckedAsTheWholeFile) {
   QByteArray deep = kDecl + "<root><R>";
   for (int i = 0; i < 70; ++i) deep += "<a>";
@@ -178,20 +209,7 @@ TEST(MarkupGuardTest, PiecesOfAnySizeAreCheckedAsTheWholeFile) {
       deep,
   };
   for (const Fixture& f : fixtures()) files.push_back(f.bytes);
-  const auto check = [](const QByteArray& bytes, qsizetype piece) {
-    xmlinternal::MarkupGuard guard;
-    guard.noteSpans(true);
-    std::vector<std::pair<qint64, qint64>> spans;
-    bool ok = true;
-    for (qsizetype at = 0; ok && at < bytes.size(); at += piece) {
-      ok = guard.feed(QByteArrayView(bytes).sliced(at, qMin(piece, bytes.size() - at)));
-      for (const auto& s : guard.records()) spans.emplace_back(s.begin, s.end);
-      guard.records().clear();
-    }
-    ok = ok && guard.feed({}, true);
-    for (const auto& s : guard.records()) spans.emplace_back(s.begin, s.end);
-    return std::make_tuple(ok, guard.refusal(), spans, guard.rootOpenEnd());
-  };
+  const auto check = guardResult;
   for (const QByteArray& bytes : files) {
     const auto whole = check(bytes, bytes.size());
     for (const qsizetype piece : {1, 2, 3, 7, 64})
@@ -282,7 +300,7 @@ TEST_F(XmlStreamTest, AFailedOrUnneededWriteLeavesTheStoreAsItWas) {
 // every shape, what may stand between them, texts and a comment longer than
 // a block of reading, and a stretch of indented lines so that line numbers
 // count.
-QByteArray largeStore() {
+QByteArray largeStore(bool textBetween = true) {
   QByteArray b = kDecl + "\n<!-- " + cp("хранилище") + " -->\n<root>";
   for (int n = 1; n <= 6000; ++n) {
     const QByteArray id = QByteArray::number(n);
@@ -296,7 +314,7 @@ QByteArray largeStore() {
     b += "</R>";
     if (n % 997 == 0) b += "<!-- " + id + " -->";
     if (n == 4000) b += "<!-- " + QByteArray(200 << 10, '-').replace("--", "- ") + " -->";
-    if (n % 1999 == 0) b += cp("текст между записите");
+    if (textBetween && n % 1999 == 0) b += cp("текст между записите");
   }
   return b + "</root>\n<!-- " + cp("край") + " -->\n";
 }
@@ -488,7 +506,12 @@ TEST_F(XmlStreamTest, AWriteTheDiskRefusesHalfwayLeavesTheStoreAsItWas) {
 }
 
 TEST_F(XmlStreamTest, DamageFarIntoALargeStoreIsReportedAsTheWholeFileReportsIt) {
-  const QByteArray stored = byTree(largeStore(), false, false);
+  // With a text between records (after which every piece is parsed) and without.
+  for (const bool textBetween : {true, false})
+    expectDamageReported(byTree(largeStore(textBetween), false, false));
+}
+
+void XmlStreamTest::expectDamageReported(const QByteArray& stored) {
   const auto at = [&](const QByteArray& mark) {
     const qsizetype i = stored.indexOf(mark);
     EXPECT_GE(i, 0) << mark.toStdString();
@@ -525,8 +548,214 @@ TEST_F(XmlStreamTest, DamageFarIntoALargeStoreIsReportedAsTheWholeFileReportsIt)
               StoreRewrite::Result::Failed)
         << name;
     EXPECT_EQ(rewrite.errorString(), doc.errorString()) << name;
+    // Passed over unread, records are checked all the same.
+    rewrite.setGlance([](QByteArrayView) { return false; });
+    EXPECT_EQ(rewrite.run(false, [](XmlNode) { return true; }, [](XmlNode) { return true; }),
+              StoreRewrite::Result::Failed)
+        << name;
+    EXPECT_EQ(rewrite.errorString(), doc.errorString()) << name;
     EXPECT_EQ(readAll(path("s.xml")), bytes) << name;
   }
 }
 
 }  // namespace
+
+namespace {
+
+// A store of many plain records: short texts in Cyrillic, references, empty
+// and nested elements; the ones whose number is in odd take what a plain
+// record never has.
+QByteArray plainRecords(int count, const std::function<QByteArray(int)>& odd = {}) {
+  QByteArray b;
+  for (int n = 1; n <= count; ++n) {
+    const QByteArray extra = odd ? odd(n) : QByteArray();
+    b += "<R><N>" + QByteArray::number(n) + "</N><T>" + cp("Иван Петров &amp; ") + QByteArray::number(n) +
+         "</T><G><A>" + cp("Ш &#1117;") + "</A><B/></G>" + extra + "</R>";
+  }
+  return b;
+}
+
+}  // namespace
+
+// A writer that asks to see only some records is shown those (the others
+// are passed over unread where their piece is plain), and the file comes out
+// byte for byte as when it sees them all: records kept as they were, the
+// blanks between them dropped or kept alike.
+TEST_F(XmlStreamTest, RecordsAGlancePassesOverAreWrittenAsWhenAllAreSeen) {
+  const QByteArray indented = [] {
+    QByteArray b = kDecl + "\n<root>";
+    for (int n = 1; n <= 20000; ++n)
+      b += "\n  <R>\n    <N>" + QByteArray::number(n) + "</N>\n    <T>" + cp("ред ") + "</T>\n  </R>";
+    return b + "\n</root>\n";
+  }();
+  const std::vector<std::pair<const char*, QByteArray>> stores = {
+      {"plain", kDecl + "\n<root>" + plainRecords(20000) + "</root>\n"},
+      {"every shape", largeStore(false)},
+      {"a text between records", largeStore(true)},
+      {"indented", indented},
+      {"blanks kept by the document element",
+       QByteArray(indented).replace("<root>\n  <R>", "<root xml:space=\"preserve\"><R>")},
+      {"a record named by a reference",
+       kDecl + "<root>" + plainRecords(20000).replace("<N>4000</N>", "<N>&#52;000</N>") + "</root>"},
+  };
+  for (const auto& [name, bytes] : stores) {
+    ASSERT_GT(bytes.size(), 800 << 10) << name;
+    const int records = int(bytes.count("</R>"));
+    for (const QString key : {"2", "1500", "3100", "4000", "5999", "none"}) {
+      int all = 0, seen = 0;
+      const QByteArray expected = byStream(bytes, true, key == "none", key, false, &all);
+      EXPECT_EQ(byStream(bytes, true, key == "none", key, true, &seen), expected) << name << " " << key.toStdString();
+      EXPECT_EQ(all, records) << name;
+      if (std::string(name) == "plain") EXPECT_LT(seen, records / 4) << key.toStdString();
+    }
+  }
+  // A glance that throws leaves the record to the edit.
+  const QByteArray plain = kDecl + "<root>" + plainRecords(6000) + "</root>";
+  writeAll(path("s.xml"), plain);
+  StoreRewrite rewrite(path("s.xml"), "root", "R");
+  rewrite.setGlance([](QByteArrayView) -> bool { throw std::runtime_error("no"); });
+  int seen = 0;
+  EXPECT_EQ(rewrite.run(false, [&](XmlNode) { return ++seen, false; }, [](XmlNode) { return true; }),
+            StoreRewrite::Result::Unchanged);
+  EXPECT_EQ(seen, 6000);
+}
+
+TEST(RawChildrenTest, NamesAndTextsAsTheFileHoldsThem) {
+  struct Case {
+    QByteArray record;
+    QStringList children;  // name=text, name? for one whose text is not plain ASCII
+  };
+  const std::vector<Case> cases = {
+      {"<R><N>12</N><E/><T> a b </T></R>", {"N=12", "E=", "T= a b "}},
+      {"<R/>", {}},
+      {"<R></R>", {}},
+      {"<R>x<N>1</N>y<G><A>2</A><B/><C><D/></C></G><Z>3</Z></R>", {"N=1", "G?", "Z=3"}},
+      {"<R><N>&#49;</N><T>" + cp("Ш") + "</T><U>a\rb</U><V>a&gt;</V><W>1 > 0</W></R>",
+       {"N?", "T?", "U?", "V?", "W=1 > 0"}},
+  };
+  for (const Case& c : cases) {
+    QStringList got;
+    for (RawChildren leaf(c.record); leaf.next();)
+      got << QString::fromLatin1(leaf.name()) +
+                 (leaf.asciiLeaf() ? "=" + QString::fromLatin1(leaf.text()) : QStringLiteral("?"));
+    EXPECT_EQ(got, c.children) << c.record.toStdString();
+  }
+}
+
+// What is taken for plain, libxml2 reads as the same records; whatever it
+// refuses goes to libxml2. Cases by hand, then a few thousand mutations of a
+// plain run.
+TEST(PlainRunTest, WhatItTakesLibxml2ReadsAsTheSameRecords) {
+  const auto spansOf = [](const QByteArray& doc, bool& refused) {
+    xmlinternal::MarkupGuard guard;
+    guard.noteSpans(true);
+    refused = !guard.feed(doc, true);
+    return std::vector<xmlinternal::MarkupGuard::Span>(guard.records().begin(), guard.records().end());
+  };
+  const QByteArray head = kDecl + "\n<root>";
+  // Whether the run is taken, and (when it is) that libxml2 reads it whole.
+  const auto verdict = [&](const QByteArray& content) {
+    const QByteArray doc = head + content + "</root>";
+    bool refused = false;
+    const auto spans = spansOf(doc, refused);
+    if (refused) return false;
+    const bool plain = xmlinternal::IsPlainRun(content, head.size(), "R", spans);
+    if (plain) {
+      QString error;
+      xmlDocPtr read = xmlinternal::readBytes(doc, nullptr, error);
+      EXPECT_NE(read, nullptr) << error.toStdString() << ": " << content.toStdString();
+      if (read == nullptr) return plain;
+      size_t records = 0;
+      for (xmlNodePtr n = xmlDocGetRootElement(read)->children; n != nullptr; n = n->next)
+        if (n->type == XML_ELEMENT_NODE) {
+          ++records;
+          EXPECT_STREQ(reinterpret_cast<const char*>(n->name), "R") << content.toStdString();
+        }
+      EXPECT_EQ(records, spans.size()) << content.toStdString();
+      xmlFreeDoc(read);
+    }
+    return plain;
+  };
+  const QByteArray base = plainRecords(3) + "\n <R/> <R><N>4</N><W>a ] ]> &lt;&gt;&quot;&apos;&#x41;&#9;\r\n</W></R>";
+  EXPECT_TRUE(verdict(base));
+  EXPECT_TRUE(verdict(""));
+  const std::vector<std::pair<const char*, QByteArray>> refused = {
+      {"an attribute", "<R a=\"1\"><N>1</N></R>"},
+      {"a blank in a tag", "<R ><N>1</N></R>"},
+      {"another record", "<R><N>1</N></R><S/>"},
+      {"a text between records", "<R/>x<R/>"},
+      {"a comment", "<R><!-- c --></R>"},
+      {"CDATA", "<R><![CDATA[x]]></R>"},
+      {"an instruction", "<R><?p x?></R>"},
+      {"a namespace prefix", "<R><a:N>1</a:N></R>"},
+      {"a name outside ASCII", "<R><" + cp("Н") + ">1</" + cp("Н") + "></R>"},
+      {"]]> in a text", "<R><N>a]]>b</N></R>"},
+      {"a control character", QByteArray("<R><N>a\x01</N></R>")},
+      {"a zero byte", QByteArray("<R><N>a\0</N></R>", 17)},
+      {"the byte the code page lacks", "<R><N>a\x98</N></R>"},
+      {"an unknown entity", "<R><N>&nbsp;</N></R>"},
+      {"a reference to no character", "<R><N>&#0;</N></R>"},
+      {"a reference to a surrogate", "<R><N>&#xD800;</N></R>"},
+      {"a reference beyond Unicode", "<R><N>&#1114112;</N></R>"},
+      {"an unclosed reference", "<R><N>&amp</N></R>"},
+      {"a capital X reference", "<R><N>&#X41;</N></R>"},
+      {"a mismatched end tag", "<R><N>1</M></R>"},
+      {"an end tag of a longer name", "<R><N>1</NN></R>"},
+      {"a bare <", "<R><N>1 < 2</N></R>"},
+      {"a record cut short", "<R><N>1</N>"},
+  };
+  for (const auto& [name, content] : refused) EXPECT_FALSE(verdict(content)) << name;
+  // Mutations: bytes put in, taken out, and runs doubled.
+  const QByteArray put = QByteArray("<>&;#x]/\"'= \r\n\x01\x98!?-:a1R", 24) + QByteArray(1, '\0');
+  std::mt19937 random(20261217);
+  int taken = 0;
+  constexpr int kTries = 4000;
+  for (int i = 0; i < kTries; ++i) {
+    QByteArray content = base;
+    for (int m = 0, edits = 1 + int(random() % 3); m < edits; ++m) {
+      const qsizetype at = qsizetype(random() % quint32(content.size() + 1));
+      switch (random() % 3) {
+        case 0:
+          content.insert(at, put[qsizetype(random() % quint32(put.size()))]);
+          break;
+        case 1:
+          if (at < content.size()) content.remove(at, 1);
+          break;
+        default:
+          content.insert(at, content.mid(at, qsizetype(random() % 12)));
+          break;
+      }
+    }
+    taken += verdict(content) ? 1 : 0;
+  }
+  EXPECT_GT(taken, kTries / 20);  // the mutations that keep a run plain are tried too
+}
+
+// The tags read 64 bytes at a time and the ones read one by one (pieces of
+// 40 bytes never hold 64) give the same records, refusals and ends.
+TEST(MarkupGuardTest, TagsReadAtOnceAreReadAsOneByOne) {
+  const auto check = guardResult;
+  const QByteArray large = largeStore();
+  EXPECT_EQ(check(large, large.size()), check(large, 40));
+  const QByteArray base = kDecl + "<root x='>' y=\"<\">" + plainRecords(40, [](int n) -> QByteArray {
+                            switch (n % 8) {
+                              case 1: return "<C a='>' b=\"=\"/>";
+                              case 2: return "<!-- <R> -->";
+                              case 3: return "<![CDATA[<R>]]>";
+                              case 4: return "<?p <R>?>";
+                              case 5: return "<a><b><c><d></d></c></b></a>";
+                              default: return {};
+                            }
+                          }) + "</root>";
+  const QByteArray put = "<>/!?='\"-[] x";
+  std::mt19937 random(1217);
+  for (int i = 0; i < 1500; ++i) {
+    QByteArray bytes = base;
+    for (int m = 0, edits = 1 + int(random() % 4); m < edits; ++m) {
+      const qsizetype at = qsizetype(random() % quint32(bytes.size()));
+      if (random() % 2 == 0) bytes.insert(at, put[qsizetype(random() % quint32(put.size()))]);
+      else bytes.remove(at, 1);
+    }
+    ASSERT_EQ(check(bytes, bytes.size()), check(bytes, 40)) << bytes.toStdString();
+  }
+}

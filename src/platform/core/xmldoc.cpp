@@ -53,6 +53,11 @@ void initLibxml() {
     // time, the threads queueing on the process's memory map: the heaps grow
     // and keep 16 MB at a time instead.
     mallopt(M_TOP_PAD, 16 << 20);
+    // Small blocks freed by the thousand (a tree, a report's table) are
+    // merged as they are freed rather than all at once by the next large
+    // request, which would then stall for milliseconds: a pass over a store
+    // that follows a large tree's end would begin with that wait.
+    mallopt(M_MXFAST, 0);
 #endif
   });
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QString>
 #include <deque>
+#include <vector>
 
 namespace xmlinternal {
 
@@ -112,6 +113,7 @@ class MarkupGuard {
  private:
   enum class Mode { Text, Comment, CData, Pi, EndTag, Tag };
   bool run(QByteArrayView b, bool last);
+  qsizetype simpleTags(const char* p, qsizetype n, qsizetype i);
   void openTag(qint64 at);
   void closeTag(qint64 end);
 
@@ -129,6 +131,17 @@ class MarkupGuard {
   qint64 rootTagAt_ = -1, rootOpenEnd_ = -1;
   std::deque<Span> records_;
 };
+
+// Whether content, a run of a store's records as the file holds them between
+// its document element's tags, is written the plain way this program writes
+// them: records named recordName with only blanks between them, where spans
+// (offsets counted from offset) say they are; in them, elements with names in
+// ASCII and no attributes, and texts of windows-1251 characters with the
+// five named and the numeric character references. What it takes, libxml2
+// reads without error (in a document element with no attributes); anything
+// else, broken markup included, is for libxml2 to read.
+bool IsPlainRun(QByteArrayView content, qint64 offset, QByteArrayView recordName,
+                const std::vector<MarkupGuard::Span>& spans);
 
 // Whether n is an element; each call is one step of XmlWorkSeam.
 extern thread_local constinit qint64 t_steps;

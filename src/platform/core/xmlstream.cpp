@@ -4,6 +4,9 @@
 
 
 #include <fcntl.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <pthread.h>
 
 #include <QDir>
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <array>
+#include <bit>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -66,6 +70,57 @@ constexpr auto kTagMark = [] {
 }();
 }  // namespace
 
+// From p[i], in the text between tags, the tags without attributes (a name
+// and "/" at most) and the texts between them, read 64 bytes at a time up to
+// the first tag that is not one of them, or that does not end within the 64
+// bytes where it begins; what is left for the bytes that follow is the long
+// way of run. Where it stops, or -1 when the nesting goes too deep.
+qsizetype MarkupGuard::simpleTags(const char* p, qsizetype n, qsizetype i) {
+#ifdef __SSE2__
+  const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), eq = _mm_set1_epi8('='),
+                dq = _mm_set1_epi8('"'), sq = _mm_set1_epi8('\'');
+  for (; i + 64 <= n; i += 64) {
+    quint64 lts = 0, gts = 0, odd = 0;  // bit k: p[i + k] is "<", ">", or one of '"\'='
+    for (int b = 0; b < 4; ++b) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * b));
+      lts |= quint64(quint16(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lt)))) << (16 * b);
+      gts |= quint64(quint16(_mm_movemask_epi8(_mm_cmpeq_epi8(x, gt)))) << (16 * b);
+      odd |= quint64(quint16(_mm_movemask_epi8(
+                 _mm_or_si128(_mm_cmpeq_epi8(x, eq), _mm_or_si128(_mm_cmpeq_epi8(x, dq), _mm_cmpeq_epi8(x, sq))))))
+             << (16 * b);
+    }
+    for (quint64 left = lts; left != 0; left &= left - 1) {
+      const int at = std::countr_zero(left);
+      const quint64 after = at == 63 ? 0 : ~quint64(0) << (at + 1);
+      const quint64 ends = gts & after;
+      const qsizetype tag = i + at;
+      if (ends == 0 || tag + 1 >= n) return tag;
+      const int close = std::countr_zero(ends);
+      const quint64 inside = after & ((quint64(1) << close) - 1);
+      const char next = p[tag + 1];
+      if (((lts | odd) & inside) != 0 || next == '!' || next == '?') return tag;
+      tagAt_ = offset_ + tag;
+      const qsizetype end = i + close + 1;
+      if (next == '/') {
+        --depth_;
+        closeTag(offset_ + end);
+      } else if (close > at + 1 && p[end - 2] == '/') {
+        openTag(tagAt_);
+        closeTag(offset_ + end);
+      } else {
+        openTag(tagAt_);
+        if (++depth_ > kMaxDepth) return -1;
+        if (depth_ == 1 && rootOpenEnd_ < 0) {
+          rootOpenEnd_ = offset_ + end;
+          rootTagAt_ = tagAt_;
+        }
+      }
+    }
+  }
+#endif
+  return i;
+}
+
 // b begins at offset_; what cannot be decided yet goes to carry_. The text
 // between tags and the insides of comments, CDATA sections and instructions
 // are passed over with memchr/memmem: only the tags themselves are looked at
@@ -86,6 +141,8 @@ bool MarkupGuard::run(QByteArrayView b, bool last) {
   while (i < n) {
     switch (mode_) {
       case Mode::Text: {
+        i = simpleTags(p, n, i);
+        if (i < 0) return tooDeep();
         const void* found = std::memchr(p + i, '<', size_t(n - i));
         if (found == nullptr) {
           i = n;
@@ -205,6 +262,145 @@ bool MarkupGuard::run(QByteArrayView b, bool last) {
   return true;
 }
 
+// ---------------------------------------------------------------- IsPlainRun
+
+namespace {
+
+constexpr auto kNameStart = [] {
+  std::array<bool, 256> t{};
+  for (int c = 'a'; c <= 'z'; ++c) t[size_t(c)] = t[size_t(c - 'a' + 'A')] = true;
+  t['_'] = true;
+  return t;
+}();
+constexpr auto kNameChar = [] {
+  std::array<bool, 256> t = kNameStart;
+  for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = true;
+  t['-'] = t['.'] = true;
+  return t;
+}();
+// The bytes of a text that need a look: markup, references, the "]]>" that
+// no text may hold, control characters and 0x98, which windows-1251 lacks.
+constexpr auto kTextStop = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[size_t(c)] = true;
+  t['\t'] = t['\n'] = t['\r'] = false;
+  t['<'] = t['&'] = t[']'] = true;
+  t[0x98] = true;
+  return t;
+}();
+// Far below libxml2's own limit on names.
+constexpr qsizetype kMaxPlainName = 1000;
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A reference at p[i] ("&"), passed over when libxml2 takes it.
+bool passReference(const char* p, qsizetype n, qsizetype& i) {
+  static constexpr std::array<QByteArrayView, 5> kNamed = {"&lt;", "&gt;", "&amp;", "&quot;", "&apos;"};
+  const QByteArrayView rest(p + i, n - i);
+  for (const QByteArrayView named : kNamed)
+    if (rest.startsWith(named)) {
+      i += named.size();
+      return true;
+    }
+  if (!rest.startsWith("&#")) return false;
+  const bool hex = rest.size() > 2 && rest[2] == 'x';
+  qsizetype k = hex ? 3 : 2;
+  const qsizetype digitsAt = k;
+  quint32 value = 0;
+  for (; k < rest.size() && k - digitsAt < 7; ++k) {
+    const char c = rest[k];
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) break;
+    value = value * (hex ? 16 : 10) + quint32(digit);
+  }
+  if (k == digitsAt || k >= rest.size() || rest[k] != ';') return false;
+  const bool isChar = value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF) ||
+                      (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
+  if (!isChar) return false;
+  i += k + 1;
+  return true;
+}
+
+// A start tag at p[i] ("<"): its name, and whether it closes itself.
+bool passStartTag(const char* p, qsizetype n, qsizetype& i, QByteArrayView& name, bool& empty) {
+  const qsizetype at = i + 1;
+  if (at >= n || !kNameStart[uchar(p[at])]) return false;
+  qsizetype end = at + 1;
+  while (end < n && kNameChar[uchar(p[end])]) ++end;
+  if (end - at > kMaxPlainName || end >= n) return false;
+  name = QByteArrayView(p + at, end - at);
+  if (p[end] == '>') {
+    empty = false;
+    i = end + 1;
+    return true;
+  }
+  if (p[end] == '/' && end + 1 < n && p[end + 1] == '>') {
+    empty = true;
+    i = end + 2;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsPlainRun(QByteArrayView content, qint64 offset, QByteArrayView recordName,
+                const std::vector<MarkupGuard::Span>& spans) {
+  const char* const p = content.data();
+  const qsizetype n = content.size();
+  qsizetype i = 0;
+  size_t record = 0;
+  std::vector<QByteArrayView> open;  // the elements open, the record first
+  open.reserve(8);
+  for (;;) {
+    while (i < n && isBlank(p[i])) ++i;
+    if (i == n) break;
+    if (p[i] != '<') return false;
+    const qsizetype begin = i;
+    QByteArrayView name;
+    bool empty = false;
+    if (!passStartTag(p, n, i, name, empty) || name != recordName) return false;
+    if (!empty) open.push_back(name);
+    while (!open.empty()) {
+      // A text, up to the next tag.
+      for (;;) {
+        while (i < n && !kTextStop[uchar(p[i])]) ++i;
+        if (i == n) return false;
+        const char c = p[i];
+        if (c == '<') break;
+        if (c == '&') {
+          if (!passReference(p, n, i)) return false;
+          continue;
+        }
+        if (c != ']' || (i + 2 < n && p[i + 1] == ']' && p[i + 2] == '>')) return false;
+        ++i;
+      }
+      if (i + 1 < n && p[i + 1] == '/') {
+        const QByteArrayView expected = open.back();
+        const qsizetype at = i + 2;
+        if (n - at < expected.size() + 1 || QByteArrayView(p + at, expected.size()) != expected ||
+            p[at + expected.size()] != '>')
+          return false;
+        i = at + expected.size() + 1;
+        open.pop_back();
+        continue;
+      }
+      if (!passStartTag(p, n, i, name, empty)) return false;
+      if (!empty) {
+        if (open.size() >= size_t(kMaxDepth)) return false;
+        open.push_back(name);
+      }
+    }
+    if (record >= spans.size() || spans[record].begin != offset + begin || spans[record].end != offset + i)
+      return false;
+    ++record;
+  }
+  return record == spans.size();
+}
+
 }  // namespace xmlinternal
 
 namespace {
@@ -255,6 +451,12 @@ struct Piece {
   bool done = false;
   const char* encoding = nullptr;  // of the file
   const AheadOfVisit* ahead = nullptr;  // the pass's work ahead of the visits
+  // A piece in the middle of a windows-1251 store whose document element has
+  // no attributes may go without a tree: when it is plain (IsPlainRun) and
+  // the glance wants none of its records, it is only checked (plain set).
+  const RecordGlance* glance = nullptr;
+  const QByteArray* recordName = nullptr;
+  bool plain = false;
   std::vector<QByteArray> made;         // what it made of each record, in order
   bool warmUp = false;                  // parsed only to ready a thread (ParserPool::warmUp)
 
@@ -421,8 +623,38 @@ xmlDocPtr parseMemory(const QByteArray& bytes, const char* encoding) {
   return doc;
 }
 
+// Line breaks are few in a store (its writer writes none between tags): they
+// are looked for, not counted byte by byte.
+qint64 countNewlines(QByteArrayView bytes) {
+  qint64 count = 0;
+  for (const char *at = bytes.data(), *end = at + bytes.size();
+       (at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)))) != nullptr; ++at)
+    ++count;
+  return count;
+}
+
+// Whether the piece is plain and none of its records is for the edits.
+bool glancedOver(const Piece& piece) {
+  if (piece.glance == nullptr || piece.keepBlanks || piece.offset == 0 || piece.last ||
+      !IsPlainRun(piece.content(), piece.offset, *piece.recordName, piece.spans))
+    return false;
+  try {
+    for (const MarkupGuard::Span& span : piece.spans)
+      if ((*piece.glance)(piece.record(span))) return false;
+  } catch (...) {
+    return false;  // the edit meets the record itself
+  }
+  return true;
+}
+
 void parsePiece(Piece& piece) {
   piece.made.clear();
+  piece.turnsBlanksOn = false;
+  piece.plain = glancedOver(piece);
+  if (piece.plain) {
+    piece.newlines = countNewlines(piece.content());
+    return;
+  }
   xmlarena::Arena* const arena = xmlarena::take();
   xmlDocPtr doc = nullptr;
   {
@@ -439,7 +671,6 @@ void parsePiece(Piece& piece) {
   piece.doc = doc;
   piece.arena = arena;
   if (doc == nullptr) piece.dropTree();
-  piece.turnsBlanksOn = false;
   if (doc != nullptr) {
     const xmlNodePtr root = xmlDocGetRootElement(doc);
     xmlNodePtr node = root->children;
@@ -464,8 +695,7 @@ void parsePiece(Piece& piece) {
       }
     }
   }
-  const QByteArrayView content = piece.content();
-  piece.newlines = std::count(content.begin(), content.end(), '\n');
+  piece.newlines = countNewlines(piece.content());
 }
 
 // The threads that parse pieces, started on the first large store and kept
@@ -1063,6 +1293,7 @@ class Pass {
                    bool& writeFailed);
   bool discarded = false;
   const AheadOfVisit* ahead = nullptr;  // done by the parsing threads
+  const RecordGlance* glance = nullptr;  // which records the visits need (all when null)
 
  private:
   QString unreadable(const QString& why) const {
@@ -1199,7 +1430,8 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
   // written on. False when the pass ends here (error set).
   const auto consume = [&](Piece& piece) {
     if (blanksKept && !piece.keepBlanks && piece.offset != 0) {
-      // Read before the text that keeps the blanks was seen: read again.
+      // Read before the text that keeps the blanks was seen: read again,
+      // in a tree (the blanks between its records are written now).
       piece.bytes.insert(piece.contentAt, 'x');
       piece.keepBlanks = true;
       ++piece.contentAt;
@@ -1207,6 +1439,16 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
       piece.dropTree();
       piece.parsedBy = -1;
       parsePiece(piece);
+    }
+    if (piece.plain) {
+      // None of its records is for the visits: each is copied as it was,
+      // the blanks between them left out as the parser leaves them out.
+      linesBefore += piece.newlines;
+      if (sink != nullptr) {
+        openRoot();
+        for (const MarkupGuard::Span& span : piece.spans) sink->put(piece.record(span));
+      }
+      return true;
     }
     if (piece.doc == nullptr) {
       error = unreadable(damageOf(piece));
@@ -1351,6 +1593,7 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
   };
   MarkupGuard guard;
   guard.noteSpans(true);
+  bool glanceAt = false;  // the pieces may go without trees
   // The reading side: the file read in blocks, checked, and cut into pieces.
   const auto readPieces = [&] {
     auto current = std::make_unique<Piece>();
@@ -1377,11 +1620,19 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
             qsizetype at = guard.rootTagAt() + 1, end = at;
             while (end < fileHead.size() && !std::strchr(" \t\r\n/>", fileHead[end])) ++end;
             rootClose = "</" + fileHead.mid(at, end - at) + ">";
+            // Blanks between the records are dropped as long as the document
+            // element has no attributes (an xml:space there keeps them).
+            glanceAt = glance != nullptr && ahead == nullptr && copyRaw &&
+                       fileHead.sliced(guard.rootTagAt()) == "<" + root_ + ">";
           }
           const qsizetype cutAt = current->contentAt + qsizetype(span.begin - current->offset);
           auto next = std::make_unique<Piece>();
           next->encoding = encoding;
           next->ahead = ahead;
+          if (glanceAt) {
+            next->glance = glance;
+            next->recordName = &record_;
+          }
           next->bytes.reserve(fileHead.size() + kPieceBytes + 2 * kReadBlock);
           next->bytes.append(fileHead);
           next->keepBlanks = blanksKept;
@@ -1489,6 +1740,59 @@ bool RenderPlain(const XmlNode& node, QByteArray& out) {
   return true;
 }
 
+RawChildren::RawChildren(QByteArrayView record) : bytes_(record) {
+  // Past the record's start tag; a record that closes itself has no children.
+  const qsizetype close = record.indexOf('>');
+  at_ = close <= 0 || record[close - 1] == '/' ? record.size() : close + 1;
+}
+
+bool RawChildren::next() {
+  const char* const p = bytes_.data();
+  const qsizetype n = bytes_.size();
+  name_ = text_ = {};
+  asciiLeaf_ = false;
+  const auto find = [&](char c, qsizetype from) {
+    const void* found = from < n ? std::memchr(p + from, c, size_t(n - from)) : nullptr;
+    return found == nullptr ? n : static_cast<const char*>(found) - p;
+  };
+  qsizetype i = find('<', at_);
+  if (i + 1 >= n || p[i + 1] == '/') {  // the record's end tag
+    at_ = n;
+    return false;
+  }
+  qsizetype end = i + 1;
+  while (end < n && p[end] != '>' && p[end] != '/') ++end;
+  name_ = QByteArrayView(p + i + 1, end - i - 1);
+  if (end < n && p[end] == '/') {  // "<name/>"
+    at_ = end + 2;
+    asciiLeaf_ = true;
+    return true;
+  }
+  const qsizetype textAt = end + 1;
+  i = find('<', textAt);
+  if (i + 1 < n && p[i + 1] == '/') {
+    const QByteArrayView text(p + textAt, i - textAt);
+    asciiLeaf_ = std::none_of(text.begin(), text.end(),
+                              [](char c) { return uchar(c) >= 0x80 || c == '&' || c == '\r'; });
+    if (asciiLeaf_) text_ = text;
+    at_ = find('>', i) + 1;
+    return true;
+  }
+  // Children of its own: passed over up to its end tag.
+  for (int depth = 1; depth > 0 && i < n; i = find('<', i)) {
+    const qsizetype gt = find('>', i);
+    if (gt >= n) {
+      i = n;
+      break;
+    }
+    if (p[i + 1] == '/') --depth;
+    else if (p[gt - 1] != '/') ++depth;
+    i = gt + 1;
+  }
+  at_ = qMin(i, n);
+  return true;
+}
+
 StoreRewrite::StoreRewrite(const QString& path, const QString& rootName, const QString& recordName)
     : path_(path), rootName_(rootName), recordName_(recordName) {}
 
@@ -1541,6 +1845,7 @@ StoreRewrite::Result StoreRewrite::runHoldingLock(bool createWhenMissing, const 
   if (exists) {
     Pass pass(path_, rootName_, recordName_);
     if (ahead) pass.ahead = &ahead;
+    if (glance_) pass.glance = &glance_;
     const XmlDoc::Load load = pass.run(
         [&](xmlNodePtr record, const QByteArray& made) {
           const Edit did = edit(XmlNode(record), made);

@@ -8,6 +8,7 @@
 // recognised or damaged is never written, every record kept.
 #include <QString>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,34 @@ XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QStri
 // the other threads) and never changes it. What it leaves in `ahead` comes to
 // the record's edit; if it throws, the edit gets an empty one.
 using AheadOfVisit = std::function<void(const XmlNode& record, QByteArray& ahead)>;
+
+// Which records of a StoreRewrite its edit needs to see, told from their
+// bytes in the file by the parsing threads: on several records at once and in
+// no set order, and only for records written the plain way (elements without
+// attributes and texts; see RawChildren). A record it says false of may be
+// kept as it was without coming to the edit; it may come all the same (a
+// neighbour in the file needs reading), so what a glance gathers, the edit
+// gathers too.
+using RecordGlance = std::function<bool(QByteArrayView record)>;
+
+// The element children of a record as a glance gets it, in order: each
+// child's name, and its text where it reads as the same bytes in UTF-8.
+class RawChildren {
+ public:
+  explicit RawChildren(QByteArrayView record);
+  // To the next child; false past the last.
+  bool next();
+  QByteArrayView name() const { return name_; }
+  // A child without children of its own whose text is ASCII with no
+  // references and no carriage returns: text() is then its text.
+  bool asciiLeaf() const { return asciiLeaf_; }
+  QByteArrayView text() const { return text_; }
+
+ private:
+  QByteArrayView bytes_, name_, text_;
+  qsizetype at_ = 0;
+  bool asciiLeaf_ = false;
+};
 
 // Readies, in the background, the threads that read large stores and their
 // memory: called once at the program's start, so that the first large store
@@ -71,6 +100,9 @@ class StoreRewrite {
   // keeps it over more than the rewrite; the lock is not taken again.
   Result runHoldingLock(bool createWhenMissing, const std::function<bool(XmlNode record)>& edit,
                         const std::function<bool(XmlNode appendTo)>& finish);
+  // The runs that follow show their edits only the records glance asks for
+  // (a run with work ahead of its edits shows them all).
+  void setGlance(RecordGlance glance) { glance_ = std::move(glance); }
 
   // What an edit made of a record: Kept and Changed as the edit above says
   // them; AsAhead: the record is written as the bytes made ahead of its
@@ -87,6 +119,7 @@ class StoreRewrite {
  private:
   QString path_, rootName_, recordName_;
   QString error_;
+  RecordGlance glance_;
 };
 
 // A new file written as a stream, as XmlDoc::saveNew writes it: created here
