@@ -8,6 +8,7 @@
 #include "lkk/store/core/lkkform.h"
 #include "lkk/store/core/lkkrecord.h"
 #include "platform/core/clock.h"
+#include "platform/core/cp1251.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/storelock.h"
 #include "platform/core/xmldoc.h"
@@ -82,6 +83,47 @@ TEST_F(LKKWriterTest, NumbersFollowTheLargestStoredNumber) {
     storeWithNumbers(c.stored);
     EXPECT_EQ(append(sampleDecision()), c.expected) << c.stored.join(',').toStdString();
   }
+}
+
+// In a store large enough to be read in pieces, most records are counted
+// from their bytes: every Number leaf counts wherever the record stands,
+// and a number out of range fails the save as in a small store.
+TEST_F(LKKWriterTest, NumbersOfALargeStoreCountWhereverTheyStand) {
+  const auto large = [](const QByteArray& record1500) {
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>";
+    for (int n = 1; n <= 3000; ++n)
+      xml += n == 1500 ? record1500
+                       : "<RowNumber><Number>" + QByteArray::number(n) + "</Number><P>" + QByteArray(200, 'p') +
+                             "</P></RowNumber>";
+    return xml + "</root>\n";
+  };
+  struct Case {
+    const char* name;
+    QByteArray record;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a larger number", "<RowNumber><Number>20000</Number></RowNumber>", 20001},
+      {"a second Number leaf", "<RowNumber><Number>1</Number><P/><Number> 25000</Number></RowNumber>", 25001},
+      {"a number followed by a letter", "<RowNumber><Number>" + cp1251::encode(QStringLiteral("21000ш")) +
+                                            "</Number></RowNumber>", 21001},
+      {"a number in a group", "<RowNumber><G><Number>30000</Number></G></RowNumber>", 3001},
+  };
+  for (const Case& c : cases) {
+    writeFile(kStore, large(c.record));
+    EXPECT_EQ(append(sampleDecision()), c.expected) << c.name;
+  }
+  // Out of range: the same failure as a store of that record alone.
+  const QByteArray beyond = "<RowNumber><Number>40000</Number></RowNumber>";
+  writeFile(kStore, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>" + beyond + "</root>\n");
+  QString small, got;
+  append(sampleDecision(), &small);
+  ASSERT_TRUE(small.startsWith(kFailed)) << small.toStdString();
+  const QByteArray stored = large(beyond);
+  writeFile(kStore, stored);
+  EXPECT_EQ(append(sampleDecision(), &got), -7);
+  EXPECT_EQ(got, small);
+  EXPECT_EQ(readFile(kStore), stored);
 }
 
 TEST_F(LKKWriterTest, AStoreThatCannotTakeTheRecordIsLeftAsItWas) {

@@ -5,8 +5,10 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <map>
 
 #include "common/core/shared.h"
+#include "platform/core/cp1251.h"
 #include "platform/core/msgbox.h"
 #include "platform/ui/form.h"
 #include "platform/ui/printing.h"
@@ -289,6 +291,40 @@ TEST_F(PersonStoreTest, APersonStoredWithoutAKindTakesTheKind) {
   ASSERT_EQ(SaveOsigurenDB(), QStringLiteral("0"));
   ASSERT_EQ(persons(), 1);
   EXPECT_EQ(person(0, 1) + person(0, 2), QStringLiteral("0Мария"));
+}
+
+// A store large enough to be read in pieces, where the other people's
+// records are passed over from their bytes: the person's own record is
+// updated wherever it stands, and one without a kind takes the kind.
+TEST_F(PersonStoreTest, InALargeStoreThePersonsOwnRecordIsUpdated) {
+  const auto record = [](const QByteArray& egn, const QByteArray& kind, const QByteArray& name) {
+    return "<Insured><EGN>" + egn + "</EGN><FlagEGN>" + kind + "</FlagEGN><FirstName>" + name +
+           "</FirstName><SurName/><FamilyName/><Sex/><PatientsAddressObl/><PatientsAddressCity/><PatientsAddress/>"
+           "<InsurerName/><InsurerAddressObl/><InsurerAddressCity/><InsurerAddress/><Profession/><Position/>"
+           "</Insured>";
+  };
+  const auto large = [&](const std::map<int, QByteArray>& at) {
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>";
+    for (int n = 0; n < 6000; ++n)
+      xml += at.count(n) ? at.at(n) : record(QByteArray::number(7000000000LL + n), "0", cp1251::encode("Иван"));
+    writeFile(kPersons, xml + "</root>\n");
+  };
+  fillSickLeave();
+  large({{3000, record("8005201234", "0", "X")}, {3500, record("8005201234", "2", "Y")}});
+  ASSERT_EQ(SaveOsigurenDB(), QStringLiteral("0"));
+  EXPECT_EQ(persons(), 6000);
+  EXPECT_EQ(person(3000, 2) + person(3500, 2) + person(2999, 2), QStringLiteral("МарияYИван"));
+
+  large({{3000, record("8005201234", "", "X")}, {3500, record("8005201234", "", "Z")},
+         {4000, record("8005201234", "2", "Y")}});
+  ASSERT_EQ(SaveOsigurenDB(), QStringLiteral("0"));
+  EXPECT_EQ(persons(), 6000);
+  EXPECT_EQ(person(3000, 1) + person(3000, 2) + person(3500, 2) + person(4000, 2), QStringLiteral("0МарияZY"));
+
+  large({{3500, record("8005201234", "2", "Y")}});
+  ASSERT_EQ(SaveOsigurenDB(), QStringLiteral("0"));
+  EXPECT_EQ(persons(), 6001);
+  EXPECT_EQ(person(6000, 0) + person(6000, 2), QStringLiteral("8005201234Мария"));
 }
 
 TEST_F(PersonStoreTest, LoadingFillsTheDialogAndTheSexAsStored) {

@@ -63,6 +63,41 @@ TEST_F(StoreMarksTest, EachPrintingIsCountedAndStamped) {
             before);
 }
 
+// A store large enough to be read in pieces, where most records are told
+// from their bytes: the marks find their record wherever it stands and however
+// its number is written, and a save numbers after the largest.
+TEST_F(StoreMarksTest, InALargeStoreEachRoutineFindsItsRecords) {
+  const auto large = [&](int at, const QString& number) {
+    QList<Row> rows;
+    const QString inst = QStringLiteral("2201111001");
+    for (int n = 1; n <= 1500; ++n)
+      rows.append({n == at ? number : QString::number(n), QStringLiteral("E2026%1").arg(n, 7, 10, QLatin1Char('0')),
+                   QStringLiteral("8005201234"), "0", inst, "", "0", ""});
+    writeStore(rows);
+    ASSERT_GT(readFile(kStore).size(), 1 << 20);
+  };
+  large(700, QStringLiteral("700ш"));
+  EXPECT_TRUE(SetBLExported(2, 700).startsWith(QStringLiteral("0<RowNumber><Number>700ш</Number>")));
+  EXPECT_EQ(leaf(699, {34}), QStringLiteral("2"));
+  large(900, QStringLiteral(" 0900"));
+  EXPECT_EQ(SetBLPrinted(900), QStringLiteral("0"));
+  EXPECT_EQ(leaf(899, {37}), QStringLiteral("1"));
+  EXPECT_EQ(leaf(898, {37}) + leaf(900, {37}), QStringLiteral("00"));
+  const QByteArray before = readFile(kStore);
+  EXPECT_TRUE(SetBLExported(2, 1600).startsWith(QLatin1Char('1')));
+  EXPECT_EQ(SetBLPrinted(1600), QStringLiteral("0"));
+  EXPECT_EQ(readFile(kStore), before);
+
+  fillSickLeave();
+  int number = 0;
+  for (const auto& [at, stored, next] : {std::tuple{500, "2500", 2501}, std::tuple{600, "3000ш", 3001},
+                                         std::tuple{1, "abc", 1501}}) {
+    large(at, QString::fromUtf8(stored));
+    EXPECT_EQ(SaveBLToDB(1, number), QStringLiteral("0"));
+    EXPECT_EQ(number, next) << stored;
+  }
+}
+
 TEST_F(StoreMarksTest, APrintingOfNoRecordSavesNothing) {
   EXPECT_EQ(SetBLPrinted(1), QStringLiteral("0"));
   EXPECT_FALSE(QFile::exists(appPath() + "/" + kStore)) << "no store is created";

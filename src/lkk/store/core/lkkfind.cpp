@@ -94,6 +94,10 @@ QString FindLKKInDB(const QString& fieldName, const QString& value, int& annulle
 QString SetLKKExported(double code, int number) {
   if (code != 2) return QStringLiteral("1Непознат код на отметката за подаване: %1.").arg(code);
   StoreRewrite rewrite(PathLKKStore(), QStringLiteral("root"), QStringLiteral("RowNumber"));
+  rewrite.setGlance([number](QByteArrayView raw) {
+    RawChildren leaf(raw);
+    return !leaf.next() || !leaf.asciiLeaf() || LeadingNumberUtf8(leaf.text()) == number;
+  });
   QString marked, error;
   bool done = false;
   const StoreRewrite::Result result = rewrite.run(

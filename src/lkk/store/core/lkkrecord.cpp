@@ -1,5 +1,6 @@
 #include "lkk/store/core/lkkrecord.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "common/core/dates.h"
@@ -159,8 +160,24 @@ QString AppendLKKRecord(const LKKRecord& record, int& newNumber) {
     if (error.isEmpty()) countNumbers(record, largest, error);
     return false;
   };
+  // Most records are counted from their bytes, on the parsing threads; a
+  // number out of range comes to the count, which tells the first one.
+  std::atomic<int> glanced = 0;
+  rewrite.setGlance([&](QByteArrayView raw) {
+    for (RawChildren leaf(raw); leaf.next();) {
+      if (leaf.name() != QByteArrayView("Number")) continue;
+      if (!leaf.asciiLeaf()) return true;
+      const double value = LeadingNumberUtf8(leaf.text());
+      if (value >= kLargestNumber + 0.5) return true;
+      const int n = value >= 0 ? int(std::nearbyint(value)) : 0;
+      for (int seen = glanced.load(); n > seen && !glanced.compare_exchange_weak(seen, n);) {
+      }
+    }
+    return false;
+  });
   const auto append = [&](XmlNode root) {
     if (!error.isEmpty()) return false;
+    largest = std::max(largest, glanced.load());
     if (largest >= kLargestNumber) {
       error = QStringLiteral("хранилището е пълно: достигнат е най-големият номер на запис (%1).").arg(kLargestNumber);
       return false;

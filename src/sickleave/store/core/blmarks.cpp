@@ -20,6 +20,14 @@ bool hasNumber(const XmlNode& rec, int number) {
   return LeadingNumberUtf8(XmlLeaf::Text(rec.child(0)).bytes()) == number;
 }
 
+// Passes over, unread, the records whose number is plainly another.
+RecordGlance numberGlance(int number) {
+  return [number](QByteArrayView raw) {
+    RawChildren leaf(raw);
+    return !leaf.next() || !leaf.asciiLeaf() || LeadingNumberUtf8(leaf.text()) == number;
+  };
+}
+
 QString failure(const QString& reason) { return QStringLiteral("1") + reason; }
 
 QString missingStore() {
@@ -32,6 +40,7 @@ QString SetBLExported(double code, int number) {
   try {
     if (code != 2) return failure(QStringLiteral("Непознат код на отметка: %1.").arg(code));
     StoreRewrite rewrite(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber"));
+    rewrite.setGlance(numberGlance(number));
     QString marked;
     bool found = false;
     const StoreRewrite::Result result = rewrite.run(
@@ -63,6 +72,7 @@ QString SetBLExported(double code, int number) {
 QString SetBLPrinted(int number) {
   try {
     StoreRewrite rewrite(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber"));
+    rewrite.setGlance(numberGlance(number));
     const QDateTime now = Clock::now();
     const auto mark = [&](XmlNode rec) {
       if (!hasNumber(rec, number)) return false;

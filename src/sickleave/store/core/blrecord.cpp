@@ -1,6 +1,8 @@
 #include "sickleave/store/core/blrecord.h"
 
 #include <QSet>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -248,7 +250,20 @@ QString AppendRecord(const QString& path, double mode, const std::function<QStri
       if (v > largest) largest = v;
       return false;
     };
+    // Most records are counted from their bytes, on the parsing threads
+    // (beyond 10^15 every number overflows alike).
+    std::atomic<qint64> glanced = 0;
+    rewrite.setGlance([&](QByteArrayView raw) {
+      RawChildren leaf(raw);
+      if (!leaf.next() || !leaf.asciiLeaf()) return true;
+      const double v = std::floor(LeadingNumberUtf8(leaf.text()));
+      const qint64 n = v > 0 ? qint64(std::min(v, 1e15)) : 0;
+      for (qint64 seen = glanced.load(); n > seen && !glanced.compare_exchange_weak(seen, n);) {
+      }
+      return false;
+    });
     const auto append = [&](XmlNode root) {
+      largest = std::max(largest, double(glanced.load()));
       // A number beyond 16 bits is an overflow.
       if (largest >= 32767) throw std::overflow_error(OverflowText().toStdString());
       const int number = int(largest) + 1;

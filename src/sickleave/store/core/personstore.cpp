@@ -45,42 +45,54 @@ QString Save(const QString& path, const Person& person) {
       for (int f = FlagEGN; f < FieldCount; ++f) XmlNode(leaves[f]).setText(person[f]);
     };
     const XmlLeaf::Key egn(person[EGN]);
-    int index = -1, withoutKind = -1;
-    bool done = false;
+    const auto hasEgn = [&](const XmlNode& rec) { return egn.equals(XmlLeaf::Text(rec.child(EGN)).bytes()); };
+    const auto appendTo = [&](XmlNode root) {
+      XmlNode rec = root.appendElement(kRecord);
+      for (int f = 0; f < FieldCount; ++f) rec.appendElement(FieldName(Field(f)), person[f]);
+    };
+    bool done = false, withoutKind = false;
     StoreRewrite rewrite(path, QStringLiteral("root"), kRecord);
+    // Records of other identifiers are passed over from their bytes.
+    rewrite.setGlance([&](QByteArrayView raw) {
+      RawChildren leaf(raw);
+      return !leaf.next() || !leaf.asciiLeaf() || egn.equals(leaf.text());
+    });
     StoreRewrite::Result result = rewrite.run(
         true,
         [&](XmlNode rec) {
-          ++index;
-          if (done || !egn.equals(XmlLeaf::Text(rec.child(EGN)).bytes())) return false;
+          if (done || !hasEgn(rec)) return false;
           const QString kind = rec.child(FlagEGN).text();
           if (kind == person[FlagEGN]) {
             update(rec);
             done = true;
             return true;
           }
-          if (kind.isEmpty() && withoutKind < 0) withoutKind = index;
+          withoutKind = withoutKind || kind.isEmpty();
           return false;
         },
         [&](XmlNode root) {
           if (done) return true;
           // Only the end of the store tells that the person has no record of
-          // its own: the one without a kind is then updated in a second pass.
-          if (withoutKind >= 0) return false;
-          XmlNode rec = root.appendElement(kRecord);
-          for (int f = 0; f < FieldCount; ++f) rec.appendElement(FieldName(Field(f)), person[f]);
+          // its own: the first one without a kind is then updated in a second pass.
+          if (withoutKind) return false;
+          appendTo(root);
           return true;
         });
-    if (result == StoreRewrite::Result::Unchanged && withoutKind >= 0) {
-      index = -1;
+    if (result == StoreRewrite::Result::Unchanged && withoutKind) {
+      done = false;
       result = rewrite.run(
           true,
           [&](XmlNode rec) {
-            if (++index != withoutKind) return false;
+            if (done || !hasEgn(rec) || !rec.child(FlagEGN).text().isEmpty()) return false;
             update(rec);
+            done = true;
             return true;
           },
-          [](XmlNode) { return true; });
+          [&](XmlNode root) {
+            // Gone since (another copy of the program): the person is added.
+            if (!done) appendTo(root);
+            return true;
+          });
     }
     if (result == StoreRewrite::Result::Failed) return QStringLiteral("1") + rewrite.errorString();
     return QStringLiteral("0");
