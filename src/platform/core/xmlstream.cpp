@@ -420,6 +420,9 @@ constexpr qint64 kWriteBehind = 2 << 20;
 // for the memory.
 constexpr qsizetype kPieceBytes = 128 << 10;
 constexpr int kMaxParserThreads = 6;
+// The first piece is read alone, before any other can be visited: it is
+// kept small so that the visits begin at once.
+constexpr qsizetype kFirstPieceBytes = 16 << 10;
 
 // Frees a piece's tree and gives its arena back; what edits added to the
 // tree came from the heap and goes with it.
@@ -1612,7 +1615,8 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
         const MarkupGuard::Span span = spans.front();
         spans.pop_front();
         const qint64 openEnd = guard.rootOpenEnd();
-        if (large && openEnd >= 0 && span.begin >= openEnd && span.begin - current->offset >= kPieceBytes) {
+        const qsizetype pieceBytes = fileHead.isEmpty() ? kFirstPieceBytes : kPieceBytes;
+        if (large && openEnd >= 0 && span.begin >= openEnd && span.begin - current->offset >= pieceBytes) {
           if (fileHead.isEmpty()) {
             // The first piece holds the head whole.
             fileHead = current->bytes.first(openEnd);
