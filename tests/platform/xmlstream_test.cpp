@@ -606,7 +606,9 @@ TEST_F(XmlStreamTest, RecordsAGlancePassesOverAreWrittenAsWhenAllAreSeen) {
       const QByteArray expected = byStream(bytes, true, key == "none", key, false, &all);
       EXPECT_EQ(byStream(bytes, true, key == "none", key, true, &seen), expected) << name << " " << key.toStdString();
       EXPECT_EQ(all, records) << name;
-      if (std::string(name) == "plain") EXPECT_LT(seen, records / 4) << key.toStdString();
+      if (std::string(name) == "plain") {
+        EXPECT_LT(seen, records / 4) << key.toStdString();
+      }
     }
   }
   // A glance that throws leaves the record to the edit.
@@ -757,5 +759,42 @@ TEST(MarkupGuardTest, TagsReadAtOnceAreReadAsOneByOne) {
       else bytes.remove(at, 1);
     }
     ASSERT_EQ(check(bytes, bytes.size()), check(bytes, 40)) << bytes.toStdString();
+  }
+}
+
+// The markup of a large file's second half is checked beside the reading of
+// the first, from the first record's start tag past the middle. Where that
+// tag is no record's (in a comment, in CDATA), the reading checks the rest
+// itself: either way every record is read and written as the tree does.
+TEST_F(XmlStreamTest, TheSecondHalfCheckedAheadOrAgainReadsAsTheTree) {
+  const QByteArray mark = QByteArray(2000, ' ').replace(' ', "<R><N>1</N></R>");
+  const std::vector<std::pair<const char*, QByteArray>> stores = {
+      {"records only", kDecl + "\n<root>" + plainRecords(16000) + "</root>\n"},
+      {"a start tag in a comment at the middle",
+       kDecl + "\n<root>" + plainRecords(8000) + "<!-- " + mark + " -->" + plainRecords(8000) + "</root>\n"},
+      {"a start tag in CDATA at the middle",
+       kDecl + "\n<root>" + plainRecords(8000).chopped(4) + "<C><![CDATA[" + mark + "]]></C></R>" +
+           plainRecords(8000) + "</root>\n"},
+  };
+  for (const auto& [name, bytes] : stores) {
+    const QByteArray stored = byTree(bytes, false, false);
+    ASSERT_GT(stored.size(), 1 << 20) << name;
+    writeAll(path("s.xml"), stored);
+    XmlDoc doc;
+    ASSERT_EQ(doc.loadStore(path("s.xml"), "root", "R"), XmlDoc::Load::Ok) << name;
+    QStringList expected, got;
+    for (const XmlNode& r : doc.root().children()) expected << r.child(0).text();
+    QString error;
+    ASSERT_EQ(ScanStore(path("s.xml"), "root", "R",
+                        [&](const XmlNode& r) {
+                          got << r.child(0).text();
+                          return true;
+                        },
+                        error),
+              XmlDoc::Load::Ok)
+        << name << error.toStdString();
+    EXPECT_EQ(got, expected) << name;
+    for (const QString key : {"3", "7999", "8000", "12000"})
+      EXPECT_EQ(byStream(stored, true, true, key), byTree(stored, true, true, key)) << name << key.toStdString();
   }
 }

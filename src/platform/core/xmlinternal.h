@@ -110,6 +110,16 @@ class MarkupGuard {
   qint64 rootTagAt() const { return rootTagAt_; }
   qint64 rootOpenEnd() const { return rootOpenEnd_; }
 
+  // A guard that reads on from offset, inside the document element between
+  // two of its children (where a record's start tag stands).
+  void beginInside(qint64 offset);
+  // Whether it stands there now, between the document element's children
+  // with nothing held back, as one begun there would.
+  bool betweenChildren() const;
+  // Goes on as later, which began where this one stands (beginInside) and
+  // was fed the bytes that follow: the spans noted so far come first.
+  void continueWith(MarkupGuard&& later);
+
  private:
   enum class Mode { Text, Comment, CData, Pi, EndTag, Tag };
   bool run(QByteArrayView b, bool last);

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 #include <pthread.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,27 @@ bool MarkupGuard::feed(QByteArrayView bytes, bool last) {
     if (bytes.isEmpty()) return true;
   }
   return run(bytes, last);
+}
+
+void MarkupGuard::beginInside(qint64 offset) {
+  offset_ = offset;
+  depth_ = 1;
+  // Past the document element's start tag, wherever that is.
+  rootTagAt_ = rootOpenEnd_ = 0;
+}
+
+bool MarkupGuard::betweenChildren() const {
+  return refusal_.isEmpty() && mode_ == Mode::Text && depth_ == 1 && carry_.isEmpty() && recordAt_ < 0 &&
+         rootOpenEnd_ >= 0;
+}
+
+void MarkupGuard::continueWith(MarkupGuard&& later) {
+  const qint64 tagAt = rootTagAt_, openEnd = rootOpenEnd_;
+  std::deque<Span> noted = std::move(records_);
+  *this = std::move(later);
+  rootTagAt_ = tagAt;
+  rootOpenEnd_ = openEnd;
+  records_.insert(records_.begin(), noted.begin(), noted.end());
 }
 
 void MarkupGuard::openTag(qint64 at) {
@@ -149,8 +171,9 @@ bool MarkupGuard::run(QByteArrayView b, bool last) {
           break;
         }
         const qsizetype lt = static_cast<const char*>(found) - p;
-        // "<![CDATA[" is the longest beginning to tell apart.
-        if (!last && n - lt < 9) return holdFrom(lt);
+        // The byte after "<" tells a tag from the rest, and "<![CDATA[" is
+        // the longest beginning to tell apart among those.
+        if (!last && (n - lt < 2 || (p[lt + 1] == '!' && n - lt < 9))) return holdFrom(lt);
         const QByteArrayView rest(p + lt + 1, n - lt - 1);
         tagAt_ = offset_ + lt;
         const char next = rest.isEmpty() ? '\0' : rest[0];
@@ -423,6 +446,13 @@ constexpr int kMaxParserThreads = 6;
 // The first piece is read alone, before any other can be visited: it is
 // kept small so that the visits begin at once.
 constexpr qsizetype kFirstPieceBytes = 16 << 10;
+// From this size on, the markup of a file's second half is checked by a
+// thread of its own while the first half is read (Pass::run), looking for a
+// record's start tag within kHelpSearch of the middle, and noting no more
+// than kHelpSpans records (a record takes 16 bytes there).
+constexpr qint64 kHelpFrom = 1 << 20;
+constexpr qint64 kHelpSearch = 1 << 20;
+constexpr size_t kHelpSpans = 1 << 18;
 
 // Frees a piece's tree and gives its arena back; what edits added to the
 // tree came from the heap and goes with it.
@@ -1597,8 +1627,118 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
   MarkupGuard guard;
   guard.noteSpans(true);
   bool glanceAt = false;  // the pieces may go without trees
+  // The check of the second half, beside the reading: its guard begins at a
+  // record's start tag (the first past the middle) as if between records.
+  // When the reading gets there, stands between records indeed, and that
+  // guard has read to the end of the file with no refusal, the reading goes
+  // on with it and checks nothing again; otherwise it checks on itself.
+  struct Helper {
+    std::atomic<bool> stop = false;
+    std::mutex mutex;
+    std::condition_variable changed;
+    qint64 at = -1;         // where its guard begins; -1 nowhere
+    bool searched = false;  // at is settled
+    bool ended = false;
+    bool whole = false;  // its guard read to the end with no refusal
+    MarkupGuard guard;
+    SideJob job;
+    bool wait() {
+      std::unique_lock<std::mutex> hold(mutex);
+      changed.wait(hold, [&] { return ended; });
+      return whole;
+    }
+  } helper;
+  const auto help = [&helper, fd = file.handle(), size = info.size(), skipped,
+                     tag = QByteArray("<" + record_ + ">")] {
+    const auto settle = [&](qint64 at) {
+      {
+        const std::lock_guard<std::mutex> hold(helper.mutex);
+        helper.at = at;
+        helper.searched = true;
+      }
+      helper.changed.notify_all();
+    };
+    const auto end = [&](bool whole) {
+      {
+        const std::lock_guard<std::mutex> hold(helper.mutex);
+        helper.ended = true;
+        helper.whole = whole;
+      }
+      helper.changed.notify_all();
+    };
+    // Read through the file's own descriptor (pread leaves its position
+    // alone): the bytes are those the reading gets, whatever the name
+    // points to meanwhile.
+    QByteArray block(kReadBlock, Qt::Uninitialized);
+    qint64 pos = size / 2, found = -1;
+    QByteArray window;
+    while (found < 0 && pos < size / 2 + kHelpSearch && !helper.stop) {
+      const ssize_t got = ::pread(fd, block.data(), size_t(kReadBlock), pos);
+      if (got <= 0) break;
+      const qint64 windowAt = pos - window.size();
+      window.append(block.constData(), got);
+      const qsizetype i = window.indexOf(tag);
+      if (i >= 0) found = windowAt + i;
+      window = window.right(tag.size() - 1);
+      pos += got;
+    }
+    if (found < 0) {
+      settle(-1);
+      return end(false);
+    }
+    settle(found - skipped);
+    helper.guard.noteSpans(true);
+    helper.guard.beginInside(found - skipped);
+    for (pos = found;;) {
+      if (helper.stop) return end(false);
+      const ssize_t got = ::pread(fd, block.data(), size_t(kReadBlock), pos);
+      if (got < 0) return end(false);
+      if (got == 0) return end(true);
+      if (!helper.guard.feed(QByteArrayView(block.constData(), got)) ||
+          helper.guard.records().size() > kHelpSpans)
+        return end(false);
+      pos += got;
+    }
+  };
   // The reading side: the file read in blocks, checked, and cut into pieces.
   const auto readPieces = [&] {
+    bool helping = readerThread && info.size() >= kHelpFrom && helper.job.start(help);
+    bool checked = false;  // the guard has read to the end of the file
+    struct EndHelp {
+      Helper& helper;
+      ~EndHelp() {
+        helper.stop = true;
+        helper.job.join();
+      }
+    } endHelp{helper};
+    // The bytes read, checked: at the helper's start tag, the check goes on
+    // with its guard when it can.
+    const auto check = [&](QByteArrayView bytes) {
+      if (helping) {
+        const qint64 before = guard.fed();
+        qint64 at = -1;
+        bool searched = false;
+        {
+          const std::lock_guard<std::mutex> hold(helper.mutex);
+          at = helper.at;
+          searched = helper.searched;
+        }
+        if (at >= before && at <= before + bytes.size()) {
+          helping = false;
+          if (!guard.feed(bytes.first(at - before))) return false;
+          bytes = bytes.sliced(at - before);
+          if (guard.betweenChildren() && helper.wait()) {
+            guard.continueWith(std::move(helper.guard));
+            checked = true;
+            return true;
+          }
+        } else if (searched && at < before) {
+          helping = false;  // it found nothing, or the reading is past it
+        }
+        if (!helping) helper.stop = true;
+      }
+      return guard.feed(bytes);
+    };
     auto current = std::make_unique<Piece>();
     current->encoding = encoding;
     current->ahead = ahead;
@@ -1608,10 +1748,11 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
     QByteArrayView fresh = head;  // read, not yet given to the guard
     for (;;) {
       if (total > kMaxStoreBytes) return readingEnds(QStringLiteral("твърде голям е"));
-      if (!guard.feed(fresh)) return readingEnds(guard.refusal());
-      // A piece is handed on at the beginning of the first record past its size.
+      if (!checked && !check(fresh)) return readingEnds(guard.refusal());
+      // A piece is handed on at the beginning of the first record past its
+      // size (of the records read so far: a guard that went ahead knows more).
       std::deque<MarkupGuard::Span>& spans = guard.records();
-      while (!spans.empty()) {
+      while (!spans.empty() && spans.front().end <= total - skipped) {
         const MarkupGuard::Span span = spans.front();
         spans.pop_front();
         const qint64 openEnd = guard.rootOpenEnd();
@@ -1726,9 +1867,17 @@ XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QStri
 void PrepareStoreStreams() {
   initLibxml();
   ParserPool::instance().warmUp();
-  // The thread that reads beside a pass, made now and kept idle.
-  SideJob side;
-  side.start([] {});
+  // The threads that read beside a pass (the reading and the check of the
+  // second half), made now and kept idle: each job waits for the other, so
+  // that they are two.
+  std::atomic<int> started = 0;
+  const auto both = [&started] {
+    ++started;
+    while (started < 2) std::this_thread::yield();
+  };
+  SideJob reading, checking;
+  reading.start(both);
+  if (!checking.start(both)) ++started;
 }
 
 bool RenderPlain(const XmlNode& node, QByteArray& out) {
