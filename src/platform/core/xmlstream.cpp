@@ -1122,12 +1122,49 @@ bool renderPlain(xmlNodePtr top, QByteArray& out) {
 
 // The new file of a rewrite, written in blocks into a temporary file beside
 // the store (as XmlDoc::save writes it) and put in the store's place when whole.
+// The write blocks of the sinks that have ended, kept for the next ones: a
+// block of fresh memory costs its page faults again, a few milliseconds a pass.
+class SpareBlocks {
+ public:
+  static constexpr qsizetype kBytes = kWriteBlock + 65536;
+  static QByteArray take() {
+    {
+      const std::lock_guard<std::mutex> hold(mutex());
+      if (!kept().empty()) {
+        QByteArray block = std::move(kept().back());
+        kept().pop_back();
+        return block;
+      }
+    }
+    QByteArray block;
+    block.reserve(kBytes);
+    return block;
+  }
+  static void give(QByteArray&& block) {
+    block.resize(0);  // the memory stays with it
+    const std::lock_guard<std::mutex> hold(mutex());
+    if (kept().size() < 2 && block.capacity() >= kBytes) kept().push_back(std::move(block));
+  }
+
+ private:
+  static std::mutex& mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::vector<QByteArray>& kept() {
+    static std::vector<QByteArray> blocks;
+    return blocks;
+  }
+};
+
 class Sink {
  public:
-  explicit Sink(const QString& path) : target_(finalTarget(path)), shown_(shownPath(path)) {
-    buffer_.reserve(kWriteBlock + 65536);
+  explicit Sink(const QString& path)
+      : target_(finalTarget(path)), shown_(shownPath(path)), buffer_(SpareBlocks::take()) {}
+  ~Sink() {
+    discard();
+    SpareBlocks::give(std::move(buffer_));
   }
-  ~Sink() { discard(); }
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
 
@@ -1874,7 +1911,17 @@ void PrepareStoreStreams() {
   const auto both = [&started] {
     ++started;
     while (started < 2) std::this_thread::yield();
+    // The pieces a pass keeps in flight are read into memory of the reading
+    // thread's heap: touched once now, that memory is at hand (and kept) by
+    // the first pass.
+    const size_t pieces = 2 * size_t(ParserPool::instance().threads()) + 2;
+    std::vector<QByteArray> buffers(pieces);
+    for (QByteArray& b : buffers) b.fill('\0', kPieceBytes + 2 * kReadBlock);
   };
+  // And the block a new file is written through.
+  QByteArray block = SpareBlocks::take();
+  block.fill('\0', SpareBlocks::kBytes);
+  SpareBlocks::give(std::move(block));
   SideJob reading, checking;
   reading.start(both);
   if (!checking.start(both)) ++started;
