@@ -1923,7 +1923,7 @@ void PrepareStoreStreams() {
   block.fill('\0', SpareBlocks::kBytes);
   SpareBlocks::give(std::move(block));
   SideJob reading, checking;
-  reading.start(both);
+  if (!reading.start(both)) ++started;
   if (!checking.start(both)) ++started;
 }
 
