@@ -107,8 +107,8 @@ class XmlStreamTest : public ::testing::Test {
     StoreRewrite rewrite(path("s.xml"), "root", "R");
     if (glanced)
       rewrite.setGlance([wanted = key.toLatin1()](QByteArrayView raw) {
-        RawChildren leaf(raw);
-        return !leaf.next() || !leaf.asciiLeaf() || leaf.text() == wanted;
+        const std::optional<QByteArrayView> first = FirstAsciiLeaf(raw);
+        return !first || *first == wanted;
       });
     if (edits != nullptr) *edits = 0;
     const auto result = rewrite.run(
@@ -641,6 +641,12 @@ TEST(RawChildrenTest, NamesAndTextsAsTheFileHoldsThem) {
       got << QString::fromLatin1(leaf.name()) +
                  (leaf.asciiLeaf() ? "=" + QString::fromLatin1(leaf.text()) : QStringLiteral("?"));
     EXPECT_EQ(got, c.children) << c.record.toStdString();
+    // The first child alone, when its text is plain ASCII.
+    const std::optional<QByteArrayView> first = FirstAsciiLeaf(c.record);
+    const QString expected = c.children.isEmpty() || !c.children[0].contains('=')
+                                 ? QStringLiteral("none")
+                                 : c.children[0].section('=', 1);
+    EXPECT_EQ(first ? QString::fromLatin1(*first) : QStringLiteral("none"), expected) << c.record.toStdString();
   }
 }
 

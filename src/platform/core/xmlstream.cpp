@@ -1993,6 +1993,12 @@ bool RawChildren::next() {
   return true;
 }
 
+std::optional<QByteArrayView> FirstAsciiLeaf(QByteArrayView record) {
+  RawChildren first(record);
+  if (!first.next() || !first.asciiLeaf()) return std::nullopt;
+  return first.text();
+}
+
 StoreRewrite::StoreRewrite(const QString& path, const QString& rootName, const QString& recordName)
     : path_(path), rootName_(rootName), recordName_(recordName) {}
 

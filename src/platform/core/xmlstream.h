@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/core/xmldoc.h"
 
@@ -59,6 +60,10 @@ class RawChildren {
   qsizetype at_ = 0;
   bool asciiLeaf_ = false;
 };
+
+// The text of a record's first child when that child is an ASCII leaf
+// (RawChildren::asciiLeaf); nothing when it is not or there is none.
+std::optional<QByteArrayView> FirstAsciiLeaf(QByteArrayView record);
 
 // Readies, in the background, the threads that read large stores and their
 // memory: called once at the program's start, so that the first large store

@@ -95,8 +95,8 @@ QString SetLKKExported(double code, int number) {
   if (code != 2) return QStringLiteral("1Непознат код на отметката за подаване: %1.").arg(code);
   StoreRewrite rewrite(PathLKKStore(), QStringLiteral("root"), QStringLiteral("RowNumber"));
   rewrite.setGlance([number](QByteArrayView raw) {
-    RawChildren leaf(raw);
-    return !leaf.next() || !leaf.asciiLeaf() || LeadingNumberUtf8(leaf.text()) == number;
+    const std::optional<QByteArrayView> first = FirstAsciiLeaf(raw);
+    return !first || LeadingNumberUtf8(*first) == number;
   });
   QString marked, error;
   bool done = false;

@@ -23,8 +23,8 @@ bool hasNumber(const XmlNode& rec, int number) {
 // Passes over, unread, the records whose number is plainly another.
 RecordGlance numberGlance(int number) {
   return [number](QByteArrayView raw) {
-    RawChildren leaf(raw);
-    return !leaf.next() || !leaf.asciiLeaf() || LeadingNumberUtf8(leaf.text()) == number;
+    const std::optional<QByteArrayView> first = FirstAsciiLeaf(raw);
+    return !first || LeadingNumberUtf8(*first) == number;
   };
 }
 

@@ -254,9 +254,9 @@ QString AppendRecord(const QString& path, double mode, const std::function<QStri
     // (beyond 10^15 every number overflows alike).
     std::atomic<qint64> glanced = 0;
     rewrite.setGlance([&](QByteArrayView raw) {
-      RawChildren leaf(raw);
-      if (!leaf.next() || !leaf.asciiLeaf()) return true;
-      const double v = std::floor(LeadingNumberUtf8(leaf.text()));
+      const std::optional<QByteArrayView> first = FirstAsciiLeaf(raw);
+      if (!first) return true;
+      const double v = std::floor(LeadingNumberUtf8(*first));
       const qint64 n = v > 0 ? qint64(std::min(v, 1e15)) : 0;
       for (qint64 seen = glanced.load(); n > seen && !glanced.compare_exchange_weak(seen, n);) {
       }

@@ -54,8 +54,8 @@ QString Save(const QString& path, const Person& person) {
     StoreRewrite rewrite(path, QStringLiteral("root"), kRecord);
     // Records of other identifiers are passed over from their bytes.
     rewrite.setGlance([&](QByteArrayView raw) {
-      RawChildren leaf(raw);
-      return !leaf.next() || !leaf.asciiLeaf() || egn.equals(leaf.text());
+      const std::optional<QByteArrayView> first = FirstAsciiLeaf(raw);
+      return !first || egn.equals(*first);
     });
     StoreRewrite::Result result = rewrite.run(
         true,
