@@ -1,7 +1,7 @@
 // The stores at a size (YOVRA_BENCH_COUNT records each: sick leaves, ЛКК
 // decisions and insured persons): each routine beside one raw libxml2 parse
 // (+ save) of the same file and beside its streaming limit, taken in turns in
-// the same process: a SAX scan of the file for a routine that only reads, a
+// the same process after one round that is not timed: a SAX scan of the file for a routine that only reads, a
 // read + copy + fsync + rename of it for one that writes (read once and copied
 // into two files for the export, which writes its file beside the store and
 // the store). Run through
@@ -207,33 +207,42 @@ void BesideRaw(benchmark::State& state, const QString& from, const QString& file
   const QByteArray rawPath = copyOf(".raw"), limitPath = copyOf(".limit");
   double routineTotal = 0, rawTotal = 0, limitTotal = 0;
   int turn = 0;
-  bool first = true;
+  bool timed = false;  // the first round is not
+  const auto raw = [&] {
+    const Clock::time_point t = Clock::now();
+    Raw(rawPath, changes);
+    if (timed) rawTotal += Seconds(t);
+  };
+  const auto limit = [&] {
+    const Clock::time_point t = Clock::now();
+    if (changes)
+      CopyOver(limitPath, writes);
+    else
+      SaxScan(limitPath);
+    if (timed) limitTotal += Seconds(t);
+  };
+  const auto run = [&] {
+    const PeakMemory peak;
+    const Clock::time_point t = Clock::now();
+    const QString result = routine();
+    const double took = Seconds(t);
+    if (result.startsWith(QLatin1Char('1'))) state.SkipWithError(result.toUtf8().constData());
+    if (!timed) {
+      state.counters["peak_MB"] = peak.megabytes();
+      return;
+    }
+    state.SetIterationTime(took);
+    routineTotal += took;
+  };
+  // One round untimed first, the memory counted there: the first of the
+  // three to run in a fresh process meets memory the system has not handed
+  // out yet (the pages of a new file among them), which the others then
+  // take as it is freed.
+  if (changes) Restore(from, file);
+  run(), raw(), limit();
+  timed = true;
   for (auto _ : state) {
     if (changes) Restore(from, file);
-    const auto raw = [&] {
-      const Clock::time_point t = Clock::now();
-      Raw(rawPath, changes);
-      rawTotal += Seconds(t);
-    };
-    const auto limit = [&] {
-      const Clock::time_point t = Clock::now();
-      if (changes)
-        CopyOver(limitPath, writes);
-      else
-        SaxScan(limitPath);
-      limitTotal += Seconds(t);
-    };
-    const auto run = [&] {
-      const PeakMemory peak;
-      const Clock::time_point t = Clock::now();
-      const QString result = routine();
-      const double took = Seconds(t);
-      if (first) state.counters["peak_MB"] = peak.megabytes();
-      first = false;
-      state.SetIterationTime(took);
-      routineTotal += took;
-      if (result.startsWith(QLatin1Char('1'))) state.SkipWithError(result.toUtf8().constData());
-    };
     // The one that runs first after another's memory was freed meets a
     // different heap: the order changes from run to run.
     switch (turn++ % 3) {

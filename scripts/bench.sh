@@ -4,12 +4,13 @@
 # generates fresh stores of that many records (sick leaves, ЛКК decisions,
 # insured persons) and runs every store operation in a process of its own,
 # beside one raw libxml2 parse (+ save) of the same file and beside its
-# streaming limit measured in the same process in turns: a SAX scan of the file
+# streaming limit measured in the same process in turns (after one round that
+# is not timed, where its peak memory is taken): a SAX scan of the file
 # for look-ups and reports, read + copy + fsync + rename for anything that
 # writes ("copy2": the file read once and copied into two, for the export,
 # which writes its own file of the store's size and the store). One line per operation: its time, its ratio to raw libxml2, its ratio
 # to its limit and its peak memory (the highest resident memory of its process
-# while it runs, less what the process held just before: /proc/self/status
+# while it first runs, less what the process held just before: /proc/self/status
 # VmHWM, set back through /proc/self/clear_refs). YOVRA_BENCH_ITERATIONS runs
 # each operation fewer times than 3 (the full stores take a while). The last
 # line names the worst ratio to a limit and the largest peak.

@@ -597,16 +597,22 @@ TEST_F(XmlStreamTest, RecordsAGlancePassesOverAreWrittenAsWhenAllAreSeen) {
        QByteArray(indented).replace("<root>\n  <R>", "<root xml:space=\"preserve\"><R>")},
       {"a record named by a reference",
        kDecl + "<root>" + plainRecords(20000).replace("<N>4000</N>", "<N>&#52;000</N>") + "</root>"},
+      // What closes the file: the document element's end tag alone (with
+      // blanks about it), or with more after it, or written another way.
+      {"closed after blanks", kDecl + "\n<root>" + plainRecords(20000) + "\n \t</root>\r\n\n"},
+      {"a comment after the document element", kDecl + "<root>" + plainRecords(20000) + "</root>\n<!--" + cp(" край ") + "-->\n"},
+      {"an instruction after the document element", kDecl + "<root>" + plainRecords(20000) + "</root><?done yes?>"},
+      {"a blank in the end tag", kDecl + "<root>" + plainRecords(20000) + "</root >\n"},
   };
   for (const auto& [name, bytes] : stores) {
     ASSERT_GT(bytes.size(), 800 << 10) << name;
     const int records = int(bytes.count("</R>"));
-    for (const QString key : {"2", "1500", "3100", "4000", "5999", "none"}) {
+    for (const QString key : {"2", "1500", "3100", "4000", "5999", "19990", "none"}) {
       int all = 0, seen = 0;
       const QByteArray expected = byStream(bytes, true, key == "none", key, false, &all);
       EXPECT_EQ(byStream(bytes, true, key == "none", key, true, &seen), expected) << name << " " << key.toStdString();
       EXPECT_EQ(all, records) << name;
-      if (std::string(name) == "plain") {
+      if (std::string(name) == "plain" || std::string(name) == "closed after blanks") {
         EXPECT_LT(seen, records / 4) << key.toStdString();
       }
     }

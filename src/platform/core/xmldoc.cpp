@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -824,18 +825,31 @@ QString TemporaryFileTemplate(const QString& target) {
 
 void RemoveStaleTemporaries(const QString& target) {
   const QFileInfo info(target);
-  QDir folder = info.absoluteDir();
   const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1String(kTemporaryMark);
-  static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
-  const QDateTime oldest = QDateTime::currentDateTimeUtc().addSecs(-kLongestSaveSeconds);
-  // The filter holds no part of the store's name, which may hold wildcard characters.
-  const QFileInfoList found = folder.entryInfoList({QStringLiteral(".*") + QLatin1String(kTemporaryMark) + QLatin1Char('*')},
-                                                   QDir::Files | QDir::Hidden | QDir::System);
-  for (const QFileInfo& f : found) {
-    if (!f.fileName().startsWith(prefix) || !suffix.match(f.fileName().mid(prefix.size())).hasMatch()) continue;
+  const auto madeHere = [&](const QString& name) {
+    // The mark is followed by six letters or digits.
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) return false;
+    return std::all_of(name.cbegin() + prefix.size(), name.cend(), [](QChar c) {
+      const char16_t u = c.unicode();
+      return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+    });
+  };
+  // The folder read through as it stands, names compared here: a listing
+  // through QDir would look up every file and make a pattern of its filter
+  // anew on every save.
+  QDir folder = info.absoluteDir();
+  std::error_code failed;
+  std::filesystem::directory_iterator it(QFile::encodeName(folder.path()).toStdString(), failed), end;
+  QDateTime oldest;
+  for (; !failed && it != end; it.increment(failed)) {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(it->path().filename().string()));
+    if (!madeHere(name)) continue;
+    const QFileInfo found(folder.filePath(name));
+    if (!found.isFile()) continue;
     // A save still being written in another copy keeps its file fresh.
-    if (f.lastModified().toUTC() >= oldest) continue;
-    folder.remove(f.fileName());
+    if (!oldest.isValid()) oldest = QDateTime::currentDateTimeUtc().addSecs(-kLongestSaveSeconds);
+    if (found.lastModified().toUTC() >= oldest) continue;
+    folder.remove(name);
   }
 }
 

@@ -451,8 +451,69 @@ constexpr qsizetype kFirstPieceBytes = 16 << 10;
 // record's start tag within kHelpSearch of the middle, and noting no more
 // than kHelpSpans records (a record takes 16 bytes there).
 constexpr qint64 kHelpFrom = 1 << 20;
+// From this size on, a large store is read and cut into pieces by a thread
+// of its own (below it, by the thread that visits the records).
+constexpr qint64 kReadAsideFrom = 1 << 20;
 constexpr qint64 kHelpSearch = 1 << 20;
 constexpr size_t kHelpSpans = 1 << 18;
+
+// Memory kept from one pass to the next: the blocks a new file is written
+// through and the buffers a large store's pieces are read into. Fresh memory
+// costs a page fault for each of its pages again, milliseconds a pass.
+class Spares {
+ public:
+  Spares(qsizetype bytes, size_t kept) : bytes_(bytes), kept_(kept) {}
+  // An empty array with room for the bytes given at least.
+  QByteArray take() {
+    {
+      const std::lock_guard<std::mutex> hold(mutex_);
+      if (!free_.empty()) {
+        QByteArray block = std::move(free_.back());
+        free_.pop_back();
+        return block;
+      }
+    }
+    QByteArray block;
+    block.reserve(bytes_);
+    return block;
+  }
+  // Kept when it is of the size taken (not one that grew far beyond it)
+  // and shared with no other array.
+  void give(QByteArray&& block) {
+    if (!block.isDetached() || block.capacity() < bytes_ || block.capacity() > 4 * bytes_) return;
+    block.resize(0);  // the memory stays with it
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (free_.size() < kept_) free_.push_back(std::move(block));
+  }
+  // Made and touched now, so that the first pass finds them at hand.
+  void ready(size_t count) {
+    std::vector<QByteArray> blocks;
+    for (size_t i = 0; i < count; ++i) {
+      blocks.push_back(take());
+      blocks.back().fill('\0', bytes_);
+    }
+    for (QByteArray& block : blocks) give(std::move(block));
+  }
+
+ private:
+  const qsizetype bytes_;
+  const size_t kept_;
+  std::mutex mutex_;
+  std::vector<QByteArray> free_;
+};
+
+// The write blocks of the sinks (room for the last bytes put past a block).
+Spares& writeBlocks() {
+  static Spares spares(kWriteBlock + 65536, 2);
+  return spares;
+}
+
+// The buffers of the pieces (a piece's bytes and up to two blocks read past
+// it, behind the file's head); as many as a pass holds at once.
+Spares& pieceBuffers() {
+  static Spares spares(kPieceBytes + 3 * kReadBlock, 2 * kMaxParserThreads + 5);
+  return spares;
+}
 
 // Frees a piece's tree and gives its arena back; what edits added to the
 // tree came from the heap and goes with it.
@@ -489,6 +550,7 @@ struct Piece {
   // the glance wants none of its records, it is only checked (plain set).
   const RecordGlance* glance = nullptr;
   const QByteArray* recordName = nullptr;
+  const QByteArray* rootName = nullptr;
   bool plain = false;
   std::vector<QByteArray> made;         // what it made of each record, in order
   bool warmUp = false;                  // parsed only to ready a thread (ParserPool::warmUp)
@@ -496,7 +558,10 @@ struct Piece {
   Piece() = default;
   Piece(const Piece&) = delete;
   Piece& operator=(const Piece&) = delete;
-  ~Piece() { dropTree(); }
+  ~Piece() {
+    dropTree();
+    pieceBuffers().give(std::move(bytes));
+  }
   void dropTree() {
     freeTree(doc, arena);
     doc = nullptr;
@@ -668,9 +733,21 @@ qint64 countNewlines(QByteArrayView bytes) {
 
 // Whether the piece is plain and none of its records is for the edits.
 bool glancedOver(const Piece& piece) {
-  if (piece.glance == nullptr || piece.keepBlanks || piece.offset == 0 || piece.last ||
-      !IsPlainRun(piece.content(), piece.offset, *piece.recordName, piece.spans))
-    return false;
+  if (piece.glance == nullptr || piece.keepBlanks || piece.offset == 0 || piece.spans.empty()) return false;
+  QByteArrayView records = piece.content();
+  if (piece.last) {
+    // The last piece too, when after its records the document element only
+    // closes: nothing but blanks follows, which the parser leaves out.
+    records = records.first(qsizetype(piece.spans.back().end - piece.offset));
+    const QByteArrayView tail = piece.content().sliced(records.size());
+    qsizetype i = 0;
+    while (i < tail.size() && isBlank(tail[i])) ++i;
+    const QByteArray close = "</" + *piece.rootName + ">";
+    if (!tail.sliced(i).startsWith(close)) return false;
+    for (i += close.size(); i < tail.size(); ++i)
+      if (!isBlank(tail[i])) return false;
+  }
+  if (!IsPlainRun(records, piece.offset, *piece.recordName, piece.spans)) return false;
   try {
     for (const MarkupGuard::Span& span : piece.spans)
       if ((*piece.glance)(piece.record(span))) return false;
@@ -1043,7 +1120,9 @@ bool renderPlain(xmlNodePtr top, QByteArray& out) {
   const qsizetype had = out.size();
   qsizetype at = had;
   const auto room = [&](qsizetype n) {
-    if (out.size() < at + n) out.resize(std::max(at + n, 2 * out.size()));
+    // Within the memory it holds first: a block kept for writing is not
+    // moved to fresh memory while it still has room.
+    if (out.size() < at + n) out.resize(at + n <= out.capacity() ? out.capacity() : std::max(at + n, 2 * out.size()));
     return out.data() + at;
   };
   const auto put = [&](const char* bytes, qsizetype n) {
@@ -1122,48 +1201,13 @@ bool renderPlain(xmlNodePtr top, QByteArray& out) {
 
 // The new file of a rewrite, written in blocks into a temporary file beside
 // the store (as XmlDoc::save writes it) and put in the store's place when whole.
-// The write blocks of the sinks that have ended, kept for the next ones: a
-// block of fresh memory costs its page faults again, a few milliseconds a pass.
-class SpareBlocks {
- public:
-  static constexpr qsizetype kBytes = kWriteBlock + 65536;
-  static QByteArray take() {
-    {
-      const std::lock_guard<std::mutex> hold(mutex());
-      if (!kept().empty()) {
-        QByteArray block = std::move(kept().back());
-        kept().pop_back();
-        return block;
-      }
-    }
-    QByteArray block;
-    block.reserve(kBytes);
-    return block;
-  }
-  static void give(QByteArray&& block) {
-    block.resize(0);  // the memory stays with it
-    const std::lock_guard<std::mutex> hold(mutex());
-    if (kept().size() < 2 && block.capacity() >= kBytes) kept().push_back(std::move(block));
-  }
-
- private:
-  static std::mutex& mutex() {
-    static std::mutex m;
-    return m;
-  }
-  static std::vector<QByteArray>& kept() {
-    static std::vector<QByteArray> blocks;
-    return blocks;
-  }
-};
-
 class Sink {
  public:
   explicit Sink(const QString& path)
-      : target_(finalTarget(path)), shown_(shownPath(path)), buffer_(SpareBlocks::take()) {}
+      : target_(finalTarget(path)), shown_(shownPath(path)), buffer_(writeBlocks().take()) {}
   ~Sink() {
     discard();
-    SpareBlocks::give(std::move(buffer_));
+    writeBlocks().give(std::move(buffer_));
   }
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
@@ -1333,6 +1377,14 @@ class Sink {
 // The start tag of an element as XmlDoc::save writes it (its attributes and
 // namespaces with it), without the closing ">".
 bool startTag(xmlNodePtr element, Sink& sink, QByteArray& tag) {
+  // A bare name in no namespace is written as it is.
+  if (element->properties == nullptr && element->nsDef == nullptr && element->ns == nullptr) {
+    const char* name = reinterpret_cast<const char*>(element->name);
+    if (std::all_of(name, name + std::strlen(name), [](char c) { return uchar(c) < 0x80; })) {
+      tag = QByteArray("<") + name;
+      return true;
+    }
+  }
   xmlNodePtr shallow = xmlDocCopyNode(element, element->doc, 2);
   if (shallow == nullptr) return false;
   QByteArray bytes;
@@ -1394,7 +1446,13 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
     return XmlDoc::Load::Damaged;
   }
   QFile file(path_);
-  QByteArray block(kReadBlock, Qt::Uninitialized);
+  // The first block is read into a piece's buffer, given back when the pass ends.
+  struct FirstBlock {
+    QByteArray bytes = pieceBuffers().take();
+    ~FirstBlock() { pieceBuffers().give(std::move(bytes)); }
+  } firstBlock;
+  QByteArray& block = firstBlock.bytes;
+  block.resize(kReadBlock);
   qint64 got = -1;
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || (got = file.read(block.data(), kReadBlock)) < 0) {
     error = unreadable(file.errorString());
@@ -1420,9 +1478,9 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
   // Records are copied as they were only when the new file has the same code page.
   const bool copyRaw = sink != nullptr && std::strcmp(encoding, kEncoding) == 0;
 
-  // A large store is read in a thread of its own, which checks the markup
-  // and cuts the pieces, and parsed by a few more, while this one visits the
-  // records in order and writes. Declared before the parser: its threads are
+  // A large store is cut into pieces as its markup is checked, parsed by a
+  // few threads, while this one visits the records in order and writes; from
+  // kReadAsideFrom on, it is read and cut in a thread of its own too. Declared before the parser: its threads are
   // gone before the pieces go.
   struct Handover {
     std::mutex mutex;
@@ -1517,6 +1575,10 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
       if (sink != nullptr) {
         openRoot();
         for (const MarkupGuard::Span& span : piece.spans) sink->put(piece.record(span));
+      }
+      if (piece.last) {
+        closeRoot();
+        return error.isEmpty();
       }
       return true;
     }
@@ -1779,7 +1841,7 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
     auto current = std::make_unique<Piece>();
     current->encoding = encoding;
     current->ahead = ahead;
-    current->bytes.reserve(kPieceBytes + 2 * kReadBlock);
+    current->bytes = pieceBuffers().take();
     current->bytes.append(head);
     qint64 total = head.size() + skipped;
     QByteArrayView fresh = head;  // read, not yet given to the guard
@@ -1814,7 +1876,9 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
           if (glanceAt) {
             next->glance = glance;
             next->recordName = &record_;
+            next->rootName = &root_;
           }
+          next->bytes = pieceBuffers().take();
           next->bytes.reserve(fileHead.size() + kPieceBytes + 2 * kReadBlock);
           next->bytes.append(fileHead);
           next->keepBlanks = blanksKept;
@@ -1862,9 +1926,10 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
       reader.join();
     }
   } stopReading{hand, reader};
-  // Read here, between the visits, when no thread can be had.
-  readerThread = large;
-  if (large && !reader.start([&] {
+  // Read here, between the visits, when the file is small enough that a
+  // thread's start would cost more than it saves, or none can be had.
+  readerThread = large && info.size() >= kReadAsideFrom;
+  if (readerThread && !reader.start([&] {
     try {
       readPieces();
     } catch (const std::exception& e) {
@@ -1911,17 +1976,16 @@ void PrepareStoreStreams() {
   const auto both = [&started] {
     ++started;
     while (started < 2) std::this_thread::yield();
-    // The pieces a pass keeps in flight are read into memory of the reading
-    // thread's heap: touched once now, that memory is at hand (and kept) by
-    // the first pass.
-    const size_t pieces = 2 * size_t(ParserPool::instance().threads()) + 2;
-    std::vector<QByteArray> buffers(pieces);
-    for (QByteArray& b : buffers) b.fill('\0', kPieceBytes + 2 * kReadBlock);
   };
-  // And the block a new file is written through.
-  QByteArray block = SpareBlocks::take();
-  block.fill('\0', SpareBlocks::kBytes);
-  SpareBlocks::give(std::move(block));
+  // The memory of the first pass: its write block, the first block it reads
+  // and the buffers of the pieces it holds at once (those in flight, the one
+  // being read and the one cut from it).
+  writeBlocks().ready(1);
+  pieceBuffers().ready(2 * size_t(ParserPool::instance().threads()) + 5);
+  // The pattern that reads a file's declaration is made on its first use.
+  QByteArrayView declaration("<?xml version=\"1.0\" encoding=\"windows-1251\"?>");
+  const char* encoding = nullptr;
+  pickEncoding(declaration, encoding);
   SideJob reading, checking;
   if (!reading.start(both)) ++started;
   if (!checking.start(both)) ++started;
