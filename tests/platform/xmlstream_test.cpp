@@ -628,6 +628,46 @@ TEST_F(XmlStreamTest, RecordsAGlancePassesOverAreWrittenAsWhenAllAreSeen) {
   EXPECT_EQ(seen, 6000);
 }
 
+// A node written with texts given for some of its elements, and a text
+// written alone, come out as the store's writer writes the node once
+// XmlNode::setText gave those elements the texts: every character, with the
+// ones the code page lacks as references; bytes that are no UTF-8 are refused.
+TEST(RenderPlainTest, GivenTextsAreWrittenAsTheStoresWriterWritesThem) {
+  QString all = QStringLiteral("a<b>&c\"d' \r\n\t");
+  for (char32_t u = 0x80; u <= 0xFFFD; ++u)
+    if (u < 0xD800 || u > 0xDFFF) all += QString::fromUcs4(&u, 1);
+  for (const char32_t u : {U'\U00010000', U'\U0001F600', U'\U000E0041', U'\U0010FFFD'}) all += QString::fromUcs4(&u, 1);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("s.xml");
+  for (const QString& text : {QString(), QStringLiteral("12"), QStringLiteral("Иван & <Петров> ѝ"), all}) {
+    XmlDoc doc;
+    doc.create();
+    doc.root().appendElement("A", QStringLiteral("ред"));
+    XmlNode b = doc.root().appendElement("B", QStringLiteral("стар"));
+    b.appendElement("C", "x");
+    doc.root().appendElement("D");
+    QByteArray given = "kept";
+    ASSERT_TRUE(RenderPlain(doc.root(), given, {{b, text.toUtf8()}, {XmlNode(), "null"}}));
+    b.setText(text);
+    ASSERT_TRUE(doc.save(file));
+    const QByteArray saved = readAll(file);
+    const QByteArray expected = saved.mid(saved.indexOf('\n') + 1).trimmed();
+    EXPECT_EQ(given, "kept" + expected) << text.size();
+    QByteArray plain;
+    ASSERT_TRUE(RenderPlain(doc.root(), plain));
+    EXPECT_EQ(plain, expected);
+    // The text alone, as it stands in the element.
+    QByteArray alone;
+    ASSERT_TRUE(RenderPlainText(text.toUtf8(), alone));
+    const qsizetype at = expected.indexOf("<B>");
+    EXPECT_EQ(alone, at < 0 ? QByteArray() : expected.mid(at + 3, expected.indexOf("</B>") - at - 3)) << text.size();
+  }
+  QByteArray out = "x";
+  for (const QByteArray& bad : {QByteArray("a\xC3"), QByteArray("a\xC3(b"), QByteArray("a\0b", 3), QByteArray("\xF8\x80")})
+    EXPECT_FALSE(RenderPlainText(bad, out)) << bad.toHex().toStdString();
+  EXPECT_EQ(out, "x");
+}
+
 TEST(RawChildrenTest, NamesAndTextsAsTheFileHoldsThem) {
   struct Case {
     QByteArray record;

@@ -56,9 +56,11 @@ TEST_F(ExportTest, TheStoreMarksExactlyTheExportedRecords) {
 
 // A store large enough to be read in pieces by several threads, with picked
 // records whose rows and marks are not written the plain way (an element name
-// outside ASCII), texts written with references, and a kept submitted mark:
-// the file and the store come out byte for byte as the rows and marks made
-// one record at a time.
+// outside ASCII), texts written with references, records of every shape a
+// row is copied by (groups within groups, leaves holding elements, print and
+// date elements at each level, names in other letter case, marks holding
+// elements), and a kept submitted mark: the file and the store come out byte
+// for byte as the rows and marks made one record at a time.
 TEST_F(ExportTest, ALargeStoreIsExportedAndMarkedAsOneRecordAtATime) {
   XmlDoc big;
   big.create();
@@ -74,6 +76,29 @@ TEST_F(ExportTest, ALargeStoreIsExportedAndMarkedAsOneRecordAtATime) {
       if (picks) picked.insert(n);
       if (picks && round % 9 == 4) copy.appendElement(QStringLiteral("Бележка"), QStringLiteral("не е латиница"));
       if (round % 5 == 2) copy.child(5).setText(QStringLiteral("а < б & в > г\r ā"));
+      if (picks && round % 4 == 1) {
+        XmlNode extra = copy.appendElement(QStringLiteral("Extra"));
+        XmlNode group = extra.appendElement(QStringLiteral("G"));
+        XmlNode holding = group.appendElement(QStringLiteral("L"), QStringLiteral("а"));
+        holding.appendElement(QStringLiteral("Deep"), QStringLiteral("б & в"));
+        group.appendElement(QStringLiteral("DateExportDay"), QStringLiteral("9"));
+        group.appendElement(QStringLiteral("Printed"), QStringLiteral("1"));
+        group.appendElement(QStringLiteral("Empty"));
+        extra.appendElement(QStringLiteral("dateexportmonth"), QStringLiteral("x"));
+        extra.appendElement(QStringLiteral("Printed"), QStringLiteral("1"));
+        extra.appendElement(QStringLiteral("Empty"));
+        copy.appendElement(QStringLiteral("PRINTED"), QStringLiteral("1"));
+        copy.appendElement(QStringLiteral("number"), QStringLiteral("77"));
+        copy.appendElement(QStringLiteral("Exported"));
+        copy.appendElement(QStringLiteral("Number")).appendElement(QStringLiteral("Inner"), QStringLiteral("5"));
+        copy.appendElement(QStringLiteral("Blank"), QString());
+      }
+      if (picks && round % 6 == 3) {
+        // The marks hold elements of their own.
+        copy.child(34).setText(QString());
+        copy.child(34).appendElement(QStringLiteral("Was"), QStringLiteral("0"));
+        copy.child(35).child(1).appendElement(QStringLiteral("Old"), QStringLiteral("3"));
+      }
     }
   }
   ASSERT_TRUE(big.save(path(kStore)));

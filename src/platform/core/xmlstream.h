@@ -10,8 +10,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/core/xmldoc.h"
 
@@ -74,8 +76,16 @@ void PrepareStoreStreams();
 // (windows-1251, as XmlDoc::save writes them). False, with out as it was,
 // for a node that is not written that plain way (attributes, namespaces,
 // names outside ASCII, other kinds of node, a very long text): the writers
-// write such a node themselves.
-bool RenderPlain(const XmlNode& node, QByteArray& out);
+// write such a node themselves. The elements in texts are written as if
+// XmlNode::setText had given them those texts (UTF-8, of characters XML
+// carries).
+bool RenderPlain(const XmlNode& node, QByteArray& out,
+                 std::initializer_list<std::pair<XmlNode, QByteArrayView>> texts = {});
+
+// Appends to out a text (UTF-8, as a text node holds it) as RenderPlain
+// writes the texts of a node. False, with out as it was, for bytes that are
+// no UTF-8 or hold a NUL, or a very long text.
+bool RenderPlainText(QByteArrayView utf8, QByteArray& out);
 
 // One read-modify-write of a store under its lock, as a stream: the new file
 // is written into a temporary file beside the store while the old one is read,

@@ -219,36 +219,87 @@ bool IsAscii(QByteArrayView bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
 }
 
+// The row AppendCopy makes of a record (and MakeMarkedAndRow's writer writes),
+// rendered from the record itself as RenderPlain renders the copy, with a NUL
+// where the count goes; false for a name outside ASCII or a text that is no
+// UTF-8.
+bool RenderRow(const XmlNode& record, const QDate& today, QByteArray& row) {
+  using XmlLeaf::First;
+  using XmlLeaf::Next;
+  bool ok = true;
+  const auto open = [&](const XmlNode& n) {
+    const QByteArrayView name = XmlLeaf::Name(n);
+    ok = ok && IsAscii(name);
+    row += '<';
+    row += name;
+    row += '>';
+  };
+  const auto close = [&](const XmlNode& n) {
+    row += "</";
+    row += XmlLeaf::Name(n);
+    row += '>';
+  };
+  // An element of the name of like, holding text (AppendEmptyLike, setText).
+  const auto withText = [&](const XmlNode& like, QByteArrayView text) {
+    if (text.isEmpty()) {
+      open(like);
+      row.insert(row.size() - 1, '/');
+      return;
+    }
+    open(like);
+    ok = ok && RenderPlainText(text, row);
+    close(like);
+  };
+  const auto leaf = [&](const XmlNode& like) { withText(like, XmlLeaf::Text(like).bytes()); };
+  for (XmlNode c = First(record); ok && !c.isNull(); c = Next(c)) {
+    if (IsPrintElement(c)) continue;
+    if (!First(c).isNull()) {
+      open(c);
+      for (XmlNode g = First(c); !g.isNull(); g = Next(g)) {
+        if (!First(g).isNull()) {
+          open(g);
+          for (XmlNode l = First(g); !l.isNull(); l = Next(l)) leaf(l);
+          close(g);
+        } else if (IsExportDatePart(g)) {
+          withText(g, DatePart(g, today).toUtf8());
+        } else {
+          leaf(g);
+        }
+      }
+      close(c);
+    } else if (BLRecord::SameName(c, "Exported")) {
+      withText(c, "1");
+    } else if (BLRecord::SameName(c, "Number")) {
+      open(c);
+      row += '\0';
+      close(c);
+    } else {
+      leaf(c);
+    }
+  }
+  return ok;
+}
+
 // The work on each record ahead of the export's pass, by the parsing threads:
 // for a record it picks, the record marked as the store's writer writes it,
 // a NUL, and its row in the export file (the copy AppendCopy makes, as the
-// file's writer writes it) with a NUL wherever the row's count goes. Nothing
-// for a record it does not pick or that is not written the plain way: the
-// pass then makes both itself.
+// file's writer writes it) with a NUL wherever the row's count goes. Both are
+// rendered from the record itself, as Mark and AppendCopy would leave it.
+// Nothing for a record it does not pick or that is not written the plain way:
+// the pass then makes both itself.
 void MakeMarkedAndRow(const Plan& plan, const QDate& today, const XmlNode& record, QByteArray& made) {
   if (!Picked(plan, record)) return;
-  QByteArray row = "<RowNumber>";
-  InScratch([&](XmlDoc& scratch) {
-    scratch.create();
-    AppendCopy(scratch.root(), record, 0, today);
-    for (XmlNode c = XmlLeaf::First(scratch.root().child(0)); !c.isNull(); c = XmlLeaf::Next(c)) {
-      if (BLRecord::SameName(c, "Number") && XmlLeaf::First(c).isNull()) {
-        const QByteArrayView name = XmlLeaf::Name(c);
-        if (!IsAscii(name)) return row.clear();
-        row += '<' + name.toByteArray() + '>' + '\0' + "</" + name.toByteArray() + '>';
-      } else if (!RenderPlain(c, row)) {
-        return row.clear();
-      }
-    }
-    row += "</RowNumber>";
-  });
-  if (row.isEmpty()) return;
-  InScratch([&](XmlDoc& scratch) {
-    const XmlNode copy = scratch.takeCopy(record);
-    if (copy.isNull()) return;
-    Mark(copy, plan.exportedPos, plan.dateExportPos, today);
-    if (RenderPlain(copy, made)) made += '\0' + row;
-  });
+  const XmlNode date = record.child(plan.dateExportPos);
+  const QByteArray day = QByteArray::number(today.day()), month = QByteArray::number(today.month()),
+                   year = QByteArray::number(today.year());
+  if (!RenderPlain(record, made,
+                   {{record.child(plan.exportedPos), "1"}, {date.child(0), day}, {date.child(1), month},
+                    {date.child(2), year}}))
+    return;
+  made += '\0';
+  made += "<RowNumber>";
+  if (!RenderRow(record, today, made)) return made.clear();
+  made += "</RowNumber>";
 }
 
 // The row made ahead, its count put in.
