@@ -668,6 +668,65 @@ TEST(RenderPlainTest, GivenTextsAreWrittenAsTheStoresWriterWritesThem) {
   EXPECT_EQ(out, "x");
 }
 
+// Work ahead done on the bytes of the records that allow it: those come to
+// the edit without a tree and are written as made (or kept); the pieces of a
+// record it leaves are read as trees, the work ahead done there on the tree.
+// The file comes out as when every record has its tree.
+TEST_F(XmlStreamTest, WorkAheadOnTheBytesIsWrittenAsOnTheTrees) {
+  const QByteArray store = kDecl + "\n<root>" + plainRecords(20000, [](int n) -> QByteArray {
+                             return n == 9000 ? "<X>" + cp("ж") + "</X>" : QByteArray();
+                           }) + "</root>\n";
+  // Records with an even number are written with a new T; record 9000 needs its tree.
+  const auto onTree = [](const XmlNode& r, QByteArray& made) {
+    if (r.child(0).text().toInt() % 2 != 0) return;
+    XmlDoc scratch;
+    XmlNode copy = scratch.takeCopy(r);
+    copy.child(1).setText(QStringLiteral("нов"));
+    if (!RenderPlain(copy, made)) made.clear();
+  };
+  const auto run = [&](bool onBytes, const std::function<StoreRewrite::Edit(XmlNode, const QByteArray&)>& edit) {
+    writeAll(path("s.xml"), store);
+    StoreRewrite rewrite(path("s.xml"), "root", "R");
+    int visitedBare = 0;
+    if (onBytes)
+      rewrite.setRawAhead([](QByteArrayView record, QByteArray& made) {
+        const PlainRecord r(record);
+        if (!r.written() || r.child(0, 3) >= 0) return false;
+        const std::optional<QByteArrayView> number = r.asciiText(r.child(0, 0));
+        if (!number || number->toInt() % 2 != 0) return true;
+        const QByteArrayView t = r[r.child(0, 1)].bytes;
+        made = record.first(t.data() - record.data()).toByteArray() + "<T>" + cp("нов") + "</T>" +
+               record.sliced(t.data() + t.size() - record.data()).toByteArray();
+        return true;
+      });
+    const auto result = rewrite.runHoldingLock(
+        false, onTree,
+        [&](XmlNode r, const QByteArray& made) {
+          visitedBare += r.isNull() ? 1 : 0;
+          return edit(r, made);
+        },
+        [](XmlNode) { return true; });
+    return std::make_tuple(result, readAll(path("s.xml")), visitedBare);
+  };
+  const auto asMade = [](XmlNode, const QByteArray& made) {
+    return made.isEmpty() ? StoreRewrite::Edit::Kept : StoreRewrite::Edit::AsAhead;
+  };
+  const auto [treeResult, onTrees, none] = run(false, asMade);
+  ASSERT_EQ(treeResult, StoreRewrite::Result::Written);
+  EXPECT_EQ(none, 0);
+  EXPECT_TRUE(onTrees.contains("<R><N>2</N><T>" + cp("нов") + "</T>"));
+  const auto [bytesResult, onBytes, bare] = run(true, asMade);
+  EXPECT_EQ(bytesResult, StoreRewrite::Result::Written);
+  EXPECT_EQ(onBytes, onTrees);
+  EXPECT_GT(bare, 10000);
+  EXPECT_LT(bare, 20000);  // the pieces about record 9000, and the first, have trees
+  // A record without its tree cannot be changed: the store stays as it was.
+  const auto [changed, left, seen] =
+      run(true, [](XmlNode r, const QByteArray&) { return r.isNull() ? StoreRewrite::Edit::Changed : StoreRewrite::Edit::Kept; });
+  EXPECT_EQ(changed, StoreRewrite::Result::Failed);
+  EXPECT_EQ(left, store);
+}
+
 TEST(RawChildrenTest, NamesAndTextsAsTheFileHoldsThem) {
   struct Case {
     QByteArray record;
@@ -699,6 +758,35 @@ TEST(RawChildrenTest, NamesAndTextsAsTheFileHoldsThem) {
 // What is taken for plain, libxml2 reads as the same records; whatever it
 // refuses goes to libxml2. Cases by hand, then a few thousand mutations of a
 // plain run.
+constexpr int kMutations = 4000;
+
+// Mutations of base (bytes of put put in, bytes taken out, runs doubled),
+// each given to verdict: how many it took.
+int mutationsTaken(const QByteArray& base, const QByteArray& put, unsigned seed,
+                   const std::function<bool(const QByteArray&)>& verdict) {
+  std::mt19937 random(seed);
+  int taken = 0;
+  for (int i = 0; i < kMutations; ++i) {
+    QByteArray bytes = base;
+    for (int m = 0, edits = 1 + int(random() % 3); m < edits; ++m) {
+      const qsizetype at = qsizetype(random() % quint32(bytes.size() + 1));
+      switch (random() % 3) {
+        case 0:
+          bytes.insert(at, put[qsizetype(random() % quint32(put.size()))]);
+          break;
+        case 1:
+          if (at < bytes.size()) bytes.remove(at, 1);
+          break;
+        default:
+          bytes.insert(at, bytes.mid(at, qsizetype(random() % 12)));
+          break;
+      }
+    }
+    taken += verdict(bytes) ? 1 : 0;
+  }
+  return taken;
+}
+
 TEST(PlainRunTest, WhatItTakesLibxml2ReadsAsTheSameRecords) {
   const auto spansOf = [](const QByteArray& doc, bool& refused) {
     xmlinternal::MarkupGuard guard;
@@ -759,30 +847,83 @@ TEST(PlainRunTest, WhatItTakesLibxml2ReadsAsTheSameRecords) {
       {"a record cut short", "<R><N>1</N>"},
   };
   for (const auto& [name, content] : refused) EXPECT_FALSE(verdict(content)) << name;
-  // Mutations: bytes put in, taken out, and runs doubled.
-  const QByteArray put = QByteArray("<>&;#x]/\"'= \r\n\x01\x98!?-:a1R", 24) + QByteArray(1, '\0');
-  std::mt19937 random(20261217);
-  int taken = 0;
-  constexpr int kTries = 4000;
-  for (int i = 0; i < kTries; ++i) {
-    QByteArray content = base;
-    for (int m = 0, edits = 1 + int(random() % 3); m < edits; ++m) {
-      const qsizetype at = qsizetype(random() % quint32(content.size() + 1));
-      switch (random() % 3) {
-        case 0:
-          content.insert(at, put[qsizetype(random() % quint32(put.size()))]);
-          break;
-        case 1:
-          if (at < content.size()) content.remove(at, 1);
-          break;
-        default:
-          content.insert(at, content.mid(at, qsizetype(random() % 12)));
-          break;
-      }
+  // The mutations that keep a run plain are tried too.
+  EXPECT_GT(mutationsTaken(base, QByteArray("<>&;#x]/\"'= \r\n\x01\x98!?-:a1R", 24) + QByteArray(1, '\0'),
+                           20261217, verdict),
+            kMutations / 20);
+}
+
+// What PlainRecord takes for written the plain way, libxml2 reads and the
+// store's writer writes again as the same bytes; its elements stand where
+// the tree has them. Cases by hand, then mutations of a record.
+TEST(PlainRecordTest, WhatItTakesIsWrittenAgainAsTheSameBytes) {
+  // Whether the record is taken, and (when it is) that it reads and is written as it stands.
+  const auto verdict = [](const QByteArray& record) {
+    const PlainRecord plain(record);
+    if (!plain.written()) return false;
+    QString error;
+    xmlDocPtr read = xmlinternal::readBytes(kDecl + "\n<root>" + record + "</root>", nullptr, error);
+    EXPECT_NE(read, nullptr) << error.toStdString() << ": " << record.toStdString();
+    if (read == nullptr) return true;
+    QByteArray again;
+    const xmlNodePtr r = xmlDocGetRootElement(read)->children;
+    EXPECT_TRUE(r != nullptr && RenderPlain(XmlNode(r), again)) << record.toStdString();
+    EXPECT_EQ(again, record);
+    // Element by element, in the file's order, as the tree has them.
+    int e = 0;
+    for (xmlNodePtr n = r; n != nullptr;) {
+      const QByteArrayView name = plain[e].name;
+      EXPECT_EQ(name, QByteArrayView(reinterpret_cast<const char*>(n->name))) << record.toStdString();
+      QByteArray bytes;
+      EXPECT_TRUE(RenderPlain(XmlNode(n), bytes));
+      EXPECT_EQ(plain[e].bytes, bytes) << record.toStdString();
+      ++e;
+      // The next element in document order.
+      xmlNodePtr next = n->children != nullptr && n->children->type == XML_ELEMENT_NODE ? n->children : nullptr;
+      for (xmlNodePtr up = n; next == nullptr && up != r; up = up->parent) next = up->next;
+      n = next;
     }
-    taken += verdict(content) ? 1 : 0;
-  }
-  EXPECT_GT(taken, kTries / 20);  // the mutations that keep a run plain are tried too
+    xmlFreeDoc(read);
+    return true;
+  };
+  const QByteArray base = "<R><N>1</N><T>" + cp("Иван &amp; &lt;Петров&gt; ") +
+                          "&#1117;a&#13;\nb\t\"'</T><G><A>" + cp("Ш") + "</A><B/><H><I>&#128512;</I></H></G><E/></R>";
+  EXPECT_TRUE(verdict(base));
+  EXPECT_TRUE(verdict("<R/>"));
+  const PlainRecord plain(base);
+  EXPECT_EQ(plain.child(0, 2), 3);  // G, after N and T
+  EXPECT_EQ(plain[plain.child(plain.child(0, 2), 2)].name, "H");
+  EXPECT_EQ(plain.child(0, 4), -1);
+  EXPECT_EQ(plain.asciiText(plain.child(0, 0)), std::optional<QByteArrayView>("1"));
+  EXPECT_EQ(plain.asciiText(plain.child(0, 1)), std::nullopt);  // references and Cyrillic
+  EXPECT_EQ(plain.asciiText(plain.child(0, 2)), std::nullopt);  // elements
+  EXPECT_EQ(plain.asciiText(plain.child(0, 3)), std::optional<QByteArrayView>(""));
+  const std::vector<std::pair<const char*, QByteArray>> refused = {
+      {"an empty element with an end tag", "<R><N></N></R>"},
+      {"blanks alone", "<R><N> </N></R>"},
+      {"blanks between elements", "<R>\n <N>1</N></R>"},
+      {"a text beside elements", "<R><G>x<A/></G></R>"},
+      {"a text after elements", "<R><G><A/>x</G></R>"},
+      {"a quote by reference", "<R><N>&quot;</N></R>"},
+      {"a letter of the code page by reference", "<R><N>&#1073;</N></R>"},
+      {"ASCII by reference", "<R><N>&#65;</N></R>"},
+      {"a line feed by reference", "<R><N>&#10;</N></R>"},
+      {"a hexadecimal reference", "<R><N>&#x45D;</N></R>"},
+      {"a leading zero", "<R><N>&#01117;</N></R>"},
+      {"a tag character the writer drops", "<R><N>a&#917569;</N></R>"},
+      {"a bare >", "<R><N>a>b</N></R>"},
+      {"a carriage return", "<R><N>a\rb</N></R>"},
+      {"an attribute", "<R a=\"1\"><N>1</N></R>"},
+      {"a blank in a tag", "<R><N >1</N></R>"},
+      {"bytes after the record", "<R><N>1</N></R> "},
+      {"a second record", "<R/><R/>"},
+      {"a record cut short", "<R><N>1</N>"},
+      {"a comment", "<R><!-- c --></R>"},
+  };
+  for (const auto& [name, record] : refused) EXPECT_FALSE(verdict(record)) << name;
+  EXPECT_GT(mutationsTaken(base, QByteArray("<>&;#x]/\"'= \r\n\t\x01\x98!-:a1R0", 26) + QByteArray(1, '\0'),
+                           20261218, verdict),
+            kMutations / 20);
 }
 
 // The tags read 64 bytes at a time and the ones read one by one (pieces of

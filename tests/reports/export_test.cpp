@@ -74,13 +74,18 @@ TEST_F(ExportTest, ALargeStoreIsExportedAndMarkedAsOneRecordAtATime) {
       big.root().appendChild(copy);
       copy.child(0).setText(QString::number(++n));
       if (picks) picked.insert(n);
-      if (picks && round % 9 == 4) copy.appendElement(QStringLiteral("Бележка"), QStringLiteral("не е латиница"));
+      // Records only a tree can take, in the second half of the store: the
+      // first half is taken from its bytes.
+      const bool late = round >= 20;
+      if (picks && late && round % 9 == 4) copy.appendElement(QStringLiteral("Бележка"), QStringLiteral("не е латиница"));
       if (round % 5 == 2) copy.child(5).setText(QStringLiteral("а < б & в > г\r ā"));
       if (picks && round % 4 == 1) {
         XmlNode extra = copy.appendElement(QStringLiteral("Extra"));
         XmlNode group = extra.appendElement(QStringLiteral("G"));
-        XmlNode holding = group.appendElement(QStringLiteral("L"), QStringLiteral("а"));
-        holding.appendElement(QStringLiteral("Deep"), QStringLiteral("б & в"));
+        if (late) group.appendElement(QStringLiteral("L"), QStringLiteral("а")).appendElement("Deep", QStringLiteral("б & в"));
+        group.appendElement(QStringLiteral("M"), QStringLiteral("б & в"));
+        // A leaf of elements, copied as its text: one piece of the first half read as a tree.
+        if (round == 5) group.appendElement(QStringLiteral("L2")).appendElement("Deep", "x");
         group.appendElement(QStringLiteral("DateExportDay"), QStringLiteral("9"));
         group.appendElement(QStringLiteral("Printed"), QStringLiteral("1"));
         group.appendElement(QStringLiteral("Empty"));
@@ -93,7 +98,9 @@ TEST_F(ExportTest, ALargeStoreIsExportedAndMarkedAsOneRecordAtATime) {
         copy.appendElement(QStringLiteral("Number")).appendElement(QStringLiteral("Inner"), QStringLiteral("5"));
         copy.appendElement(QStringLiteral("Blank"), QString());
       }
-      if (picks && round % 6 == 3) {
+      if (picks && late && round % 4 == 3) copy.appendElement(QStringLiteral("Note"), round % 8 == 3 ? "@>@" : "@&@");
+      if (picks && late && round % 4 == 2) copy.appendElement(QStringLiteral("Empty2"));
+      if (picks && late && round % 6 == 3) {
         // The marks hold elements of their own.
         copy.child(34).setText(QString());
         copy.child(34).appendElement(QStringLiteral("Was"), QStringLiteral("0"));
@@ -102,35 +109,52 @@ TEST_F(ExportTest, ALargeStoreIsExportedAndMarkedAsOneRecordAtATime) {
     }
   }
   ASSERT_TRUE(big.save(path(kStore)));
-  ASSERT_GT(readFile(kStore).size(), 1 << 20);
-  const int submitted = *std::max_element(picked.begin(), picked.end()) / 2;
+  // Some picked records written otherwise than the store's writer writes
+  // them, in ways the parser reads as the same: those are read as trees.
+  QByteArray stored = readFile(kStore)
+                          .replace("<Note>@&gt;@</Note>", "<Note>@>@</Note>")
+                          .replace("<Note>@&amp;@</Note>", "<Note>@&#38;@</Note>")
+                          .replace("<Empty2/>", "<Empty2></Empty2>");
+  ASSERT_GT(stored.size(), 1 << 20);
+  const int submitted = *std::max_element(picked.begin(), picked.end()) / 4;  // where the bytes are taken
   ASSERT_TRUE(picked.contains(submitted) || picked.contains(submitted - 1) || picked.contains(submitted + 1));
   const int kept = picked.contains(submitted) ? submitted : picked.contains(submitted - 1) ? submitted - 1 : submitted + 1;
-  QString error;
-  ASSERT_TRUE(SubmittedMarks::Keep(path(kStore), kept, error)) << error.toStdString();
 
-  // The rows and marks one record at a time.
-  const QDate today(2026, 3, 16);
-  XmlDoc marked, rows;
-  ASSERT_EQ(marked.load(path(kStore)), XmlDoc::Load::Ok);
-  rows.create();
-  int count = 0;
-  for (XmlNode r : marked.root().children()) {
-    const int number = r.child(0).text().toInt();
-    if (number == kept) {
-      r.child(34).setText(QStringLiteral("2"));
-    } else if (picked.contains(number)) {
-      ExportFile::AppendCopy(rows.root(), r, ++count, today);
-      ExportFile::Mark(r, 34, 35, today);
+  // With a submitted mark kept for later, and without: the records are then
+  // worked on from their bytes where they can be.
+  for (const bool keep : {true, false}) {
+    writeFile(kStore, stored);
+    QFile::remove(path(QStringLiteral("Yovra/Export/") + kFile));
+    MsgBoxSeam::clearShown();
+    QString error;
+    if (keep) {
+      ASSERT_TRUE(SubmittedMarks::Keep(path(kStore), kept, error)) << error.toStdString();
     }
-  }
-  ASSERT_TRUE(marked.save(path(QStringLiteral("marked.xml"))));
-  ASSERT_TRUE(rows.saveNew(path(QStringLiteral("rows.xml"))));
 
-  ExportBL();
-  EXPECT_EQ(MsgBoxSeam::texts().value(0).section(QLatin1Char(' '), 2, 2), QString::number(count));
-  EXPECT_EQ(readFile(QStringLiteral("Yovra/Export/") + kFile), readFile(QStringLiteral("rows.xml")));
-  EXPECT_EQ(readFile(kStore), readFile(QStringLiteral("marked.xml")));
+    // The rows and marks one record at a time.
+    const QDate today(2026, 3, 16);
+    XmlDoc marked, rows;
+    ASSERT_EQ(marked.load(path(kStore)), XmlDoc::Load::Ok);
+    rows.create();
+    int count = 0;
+    for (XmlNode r : marked.root().children()) {
+      const int number = r.child(0).text().toInt();
+      if (keep && number == kept) {
+        r.child(34).setText(QStringLiteral("2"));
+      } else if (picked.contains(number)) {
+        ExportFile::AppendCopy(rows.root(), r, ++count, today);
+        ExportFile::Mark(r, 34, 35, today);
+      }
+    }
+    QFile::remove(path(QStringLiteral("rows.xml")));
+    ASSERT_TRUE(marked.save(path(QStringLiteral("marked.xml"))));
+    ASSERT_TRUE(rows.saveNew(path(QStringLiteral("rows.xml"))));
+
+    ExportBL();
+    EXPECT_EQ(MsgBoxSeam::texts().value(0).section(QLatin1Char(' '), 2, 2), QString::number(count)) << keep;
+    EXPECT_EQ(readFile(QStringLiteral("Yovra/Export/") + kFile), readFile(QStringLiteral("rows.xml"))) << keep;
+    EXPECT_EQ(readFile(kStore), readFile(QStringLiteral("marked.xml"))) << keep;
+  }
 }
 
 TEST_F(ExportTest, ASecondExportFindsNothingAndWritesNoFile) {

@@ -551,6 +551,8 @@ struct Piece {
   // no attributes may go without a tree: when it is plain (IsPlainRun) and
   // the glance wants none of its records, it is only checked (plain set).
   const RecordGlance* glance = nullptr;
+  const RawAheadOfVisit* rawAhead = nullptr;  // or the work ahead on the bytes (made then holds it)
+  bool visited = false;                       // plain, its records visited all the same
   const QByteArray* recordName = nullptr;
   const QByteArray* rootName = nullptr;
   bool plain = false;
@@ -733,9 +735,13 @@ qint64 countNewlines(QByteArrayView bytes) {
   return count;
 }
 
-// Whether the piece is plain and none of its records is for the edits.
-bool glancedOver(const Piece& piece) {
-  if (piece.glance == nullptr || piece.keepBlanks || piece.offset == 0 || piece.spans.empty()) return false;
+// Whether the piece is plain and may go without a tree: none of its records
+// is for the edits (glance), or the work ahead was done on the bytes of each
+// (rawAhead: made holds it, and its records are visited all the same).
+bool withoutTree(Piece& piece) {
+  if ((piece.glance == nullptr && piece.rawAhead == nullptr) || piece.keepBlanks || piece.offset == 0 ||
+      piece.spans.empty())
+    return false;
   QByteArrayView records = piece.content();
   if (piece.last) {
     // The last piece too, when after its records the document element only
@@ -751,18 +757,31 @@ bool glancedOver(const Piece& piece) {
   }
   if (!IsPlainRun(records, piece.offset, *piece.recordName, piece.spans)) return false;
   try {
-    for (const MarkupGuard::Span& span : piece.spans)
-      if ((*piece.glance)(piece.record(span))) return false;
+    if (piece.glance != nullptr) {
+      for (const MarkupGuard::Span& span : piece.spans)
+        if ((*piece.glance)(piece.record(span))) return false;
+      return true;
+    }
+    for (const MarkupGuard::Span& span : piece.spans) {
+      piece.made.emplace_back();
+      if (!(*piece.rawAhead)(piece.record(span), piece.made.back())) {
+        piece.made.clear();
+        return false;
+      }
+    }
   } catch (...) {
+    piece.made.clear();
     return false;  // the edit meets the record itself
   }
+  piece.visited = true;
   return true;
 }
 
 void parsePiece(Piece& piece) {
   piece.made.clear();
   piece.turnsBlanksOn = false;
-  piece.plain = glancedOver(piece);
+  piece.visited = false;
+  piece.plain = withoutTree(piece);
   if (piece.plain) {
     piece.newlines = countNewlines(piece.content());
     return;
@@ -1474,6 +1493,7 @@ class Pass {
   bool discarded = false;
   const AheadOfVisit* ahead = nullptr;  // done by the parsing threads
   const RecordGlance* glance = nullptr;  // which records the visits need (all when null)
+  const RawAheadOfVisit* rawAhead = nullptr;  // the work ahead on the bytes, where it can be done so
 
  private:
   QString unreadable(const QString& why) const {
@@ -1612,6 +1632,18 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
     if (doc != nullptr) xmlFreeDoc(doc);
     return doc == nullptr ? capture.damage() : piece.damage;
   };
+  // A record written as the bytes made ahead of its visit, up to a NUL.
+  const auto putAhead = [&](const QByteArray& made) {
+    const qsizetype nul = made.indexOf('\0');
+    const QByteArrayView bytes = nul < 0 ? QByteArrayView(made) : QByteArrayView(made).first(nul);
+    // Nothing made ahead would leave the record out of the new file.
+    if (bytes.isEmpty()) {
+      fail(QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown_));
+      return false;
+    }
+    sink->put(bytes);
+    return true;
+  };
   // A parsed piece, in the file's order: its records visited, the new file
   // written on. False when the pass ends here (error set).
   const auto consume = [&](Piece& piece) {
@@ -1627,12 +1659,23 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
       parsePiece(piece);
     }
     if (piece.plain) {
-      // None of its records is for the visits: each is copied as it was,
-      // the blanks between them left out as the parser leaves them out.
+      // Each record is copied as it was, or written as made ahead of its
+      // visit (the visit then has no tree); the blanks between them are left
+      // out as the parser leaves them out.
       linesBefore += piece.newlines;
-      if (sink != nullptr) {
-        openRoot();
-        for (const MarkupGuard::Span& span : piece.spans) sink->put(piece.record(span));
+      if (sink != nullptr) openRoot();
+      for (size_t i = 0; i < piece.spans.size(); ++i) {
+        const Edit edit = piece.visited && visiting ? onRecord(nullptr, piece.made[i]) : Edit::Kept;
+        if (sink == nullptr) continue;
+        if (edit == Edit::AsAhead) {
+          if (!putAhead(piece.made[i])) return false;
+        } else if (edit == Edit::Kept) {
+          sink->put(piece.record(piece.spans[i]));
+        } else {
+          // A record without its tree cannot have been changed.
+          error = unreadable(QStringLiteral("неизвестна грешка"));
+          return false;
+        }
       }
       if (piece.last) {
         closeRoot();
@@ -1703,14 +1746,7 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
       if (sink != nullptr) {
         openRoot();
         if (edit == Edit::AsAhead) {
-          const qsizetype nul = made.indexOf('\0');
-          const QByteArrayView bytes = nul < 0 ? QByteArrayView(made) : QByteArrayView(made).first(nul);
-          // Nothing made ahead would leave the record out of the new file.
-          if (bytes.isEmpty()) {
-            fail(QStringLiteral("Данните за файла „%1“ не могат да бъдат подготвени за запис.").arg(shown_));
-            return false;
-          }
-          sink->put(bytes);
+          if (!putAhead(made)) return false;
         } else if (copyRaw && edit == Edit::Kept) {
           sink->put(piece.record(span));
         } else if (!sink->putNode(node)) {
@@ -1924,15 +1960,18 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
             rootClose = "</" + fileHead.mid(at, end - at) + ">";
             // Blanks between the records are dropped as long as the document
             // element has no attributes (an xml:space there keeps them).
-            glanceAt = glance != nullptr && ahead == nullptr && copyRaw &&
-                       fileHead.sliced(guard.rootTagAt()) == "<" + root_ + ">";
+            glanceAt = ((glance != nullptr && ahead == nullptr) || (rawAhead != nullptr && ahead != nullptr)) &&
+                       copyRaw && fileHead.sliced(guard.rootTagAt()) == "<" + root_ + ">";
           }
           const qsizetype cutAt = current->contentAt + qsizetype(span.begin - current->offset);
           auto next = std::make_unique<Piece>();
           next->encoding = encoding;
           next->ahead = ahead;
           if (glanceAt) {
-            next->glance = glance;
+            if (ahead == nullptr)
+              next->glance = glance;
+            else
+              next->rawAhead = rawAhead;
             next->recordName = &record_;
             next->rootName = &root_;
           }
@@ -2131,6 +2170,127 @@ std::optional<QByteArrayView> FirstAsciiLeaf(QByteArrayView record) {
   return first.text();
 }
 
+namespace {
+
+// Whether a text stands in the file as RenderPlain writes the text it reads
+// as: characters of the code page as they are (no carriage return, no ">"),
+// and references only for "<", "&", ">", the carriage return and characters
+// the code page lacks (in decimal, as the writer writes them).
+bool writtenPlain(QByteArrayView text) {
+  const unsigned char* const codes = codePage().fromUnicode;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  bool blanksOnly = true;
+  while (p < end) {
+    const uchar b = uchar(*p);
+    if (b != '&') {
+      if (b == '<' || b == '>' || b == '\r' || b == 0x98 || (b < 0x20 && b != '\t' && b != '\n')) return false;
+      blanksOnly = blanksOnly && isBlank(char(b));
+      ++p;
+      continue;
+    }
+    blanksOnly = false;
+    const QByteArrayView rest(p, end - p);
+    qsizetype length = 0;
+    for (const char* named : {"&lt;", "&gt;", "&amp;", "&#13;"})
+      if (rest.startsWith(named)) length = qsizetype(std::strlen(named));
+    if (length == 0) {
+      // "&#" and a number of decimal digits without leading zeros.
+      qsizetype i = 2;
+      char32_t u = 0;
+      if (rest.size() < 4 || rest[1] != '#' || rest[2] == '0') return false;
+      while (i < rest.size() && i < 10 && rest[i] >= '0' && rest[i] <= '9') u = u * 10 + char32_t(rest[i++] - '0');
+      if (i == 2 || i >= rest.size() || rest[i] != ';') return false;
+      // One the writer writes: outside the code page, not dropped, one XML carries.
+      if (u < 0x80 || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFFFE || u == 0xFFFF ||
+          (u >= 0xE0000 && u <= 0xE007F) || (u < 0x10000 && codes[u] != 0))
+        return false;
+      length = i + 1;
+    }
+    p += length;
+  }
+  // Blanks alone are not told apart from the blanks the parser drops.
+  return !blanksOnly;
+}
+
+}  // namespace
+
+PlainRecord::PlainRecord(QByteArrayView record) {
+  const char* const p = record.data();
+  const qsizetype n = record.size();
+  std::vector<int> open;  // the elements open, innermost last
+  std::vector<int> last;  // the last child of each open element
+  qsizetype i = 0;
+  elements_.reserve(128);
+  while (i < n) {
+    if (p[i] != '<') {
+      // A text: the whole content of a leaf.
+      const qsizetype lt = record.indexOf('<', i);
+      if (open.empty() || lt < 0 || lt + 1 >= n || p[lt + 1] != '/') return;
+      Element& e = elements_[size_t(open.back())];
+      if (e.firstChild >= 0 || !writtenPlain(record.sliced(i, lt - i))) return;
+      e.text = record.sliced(i, lt - i);
+      i = lt;
+      continue;
+    }
+    if (i + 1 < n && p[i + 1] == '/') {
+      // An end tag: of the innermost open element, which holds something.
+      if (open.empty()) return;
+      Element& e = elements_[size_t(open.back())];
+      const qsizetype at = i + 2;
+      if (n - at < e.name.size() + 1 || record.sliced(at, e.name.size()) != e.name || p[at + e.name.size()] != '>')
+        return;
+      if (e.firstChild < 0 && e.text.isEmpty()) return;  // "<a></a>" is written "<a/>"
+      i = at + e.name.size() + 1;
+      e.bytes = record.sliced(e.bytes.data() - p, i - (e.bytes.data() - p));
+      open.pop_back();
+      last.pop_back();
+      if (open.empty()) break;
+      continue;
+    }
+    const qsizetype begin = i;
+    QByteArrayView name;
+    bool empty = false;
+    if (!passStartTag(p, n, i, name, empty)) return;
+    if (!open.empty()) {
+      Element& parent = elements_[size_t(open.back())];
+      if (!parent.text.isEmpty()) return;  // a text beside elements
+    }
+    const int index = int(elements_.size());
+    elements_.push_back({name, record.sliced(begin, i - begin), {}, -1, -1});
+    if (!open.empty()) {
+      if (last.back() < 0)
+        elements_[size_t(open.back())].firstChild = index;
+      else
+        elements_[size_t(last.back())].next = index;
+      last.back() = index;
+    } else if (index != 0) {
+      return;  // a second element after the record
+    }
+    if (!empty) {
+      open.push_back(index);
+      last.push_back(-1);
+    } else if (open.empty()) {
+      break;
+    }
+  }
+  written_ = open.empty() && !elements_.empty() && i == n;
+}
+
+int PlainRecord::child(int element, int position) const {
+  if (element < 0 || position < 0) return -1;
+  int c = elements_[size_t(element)].firstChild;
+  while (c >= 0 && position-- > 0) c = elements_[size_t(c)].next;
+  return c;
+}
+
+std::optional<QByteArrayView> PlainRecord::asciiText(int element) const {
+  if (element < 0 || holdsElements(element)) return std::nullopt;
+  const QByteArrayView text = elements_[size_t(element)].text;
+  if (std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80 || c == '&'; })) return std::nullopt;
+  return text;
+}
+
 StoreRewrite::StoreRewrite(const QString& path, const QString& rootName, const QString& recordName)
     : path_(path), rootName_(rootName), recordName_(recordName) {}
 
@@ -2184,6 +2344,7 @@ StoreRewrite::Result StoreRewrite::runHoldingLock(bool createWhenMissing, const 
     Pass pass(path_, rootName_, recordName_);
     if (ahead) pass.ahead = &ahead;
     if (glance_) pass.glance = &glance_;
+    if (rawAhead_) pass.rawAhead = &rawAhead_;
     const XmlDoc::Load load = pass.run(
         [&](xmlNodePtr record, const QByteArray& made) {
           const Edit did = edit(XmlNode(record), made);

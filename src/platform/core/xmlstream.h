@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/core/xmldoc.h"
 
@@ -44,6 +45,15 @@ using AheadOfVisit = std::function<void(const XmlNode& record, QByteArray& ahead
 // gathers too.
 using RecordGlance = std::function<bool(QByteArrayView record)>;
 
+// Work on a record's bytes in the file that the parsing threads do ahead of
+// its edit in a StoreRewrite, in place of its tree: on several records at
+// once and in no set order, and only for records written the plain way (see
+// RecordGlance). True when it has done the work (what it left in `ahead`
+// comes to the edit, with a null record); false, or a throw, when the record
+// needs its tree: the records about it are then read as a tree (AheadOfVisit
+// runs on them) and come to the edit with their trees.
+using RawAheadOfVisit = std::function<bool(QByteArrayView record, QByteArray& ahead)>;
+
 // The element children of a record as a glance gets it, in order: each
 // child's name, and its text where it reads as the same bytes in UTF-8.
 class RawChildren {
@@ -66,6 +76,35 @@ class RawChildren {
 // The text of a record's first child when that child is an ASCII leaf
 // (RawChildren::asciiLeaf); nothing when it is not or there is none.
 std::optional<QByteArrayView> FirstAsciiLeaf(QByteArrayView record);
+
+// A record's elements read from its bytes in the file, when the bytes are
+// exactly what RenderPlain writes of the record read from them (written():
+// only elements, without attributes, each holding either elements or a
+// text, written with the references RenderPlain writes and no others), so
+// that any element's bytes can be written as they stand for the element.
+class PlainRecord {
+ public:
+  struct Element {
+    QByteArrayView name;
+    QByteArrayView bytes;  // tags included
+    QByteArrayView text;   // as it stands in the file (none for one holding elements)
+    int firstChild = -1, next = -1;  // element indexes, -1: none
+  };
+
+  explicit PlainRecord(QByteArrayView record);
+  bool written() const { return written_; }
+  // Element 0 is the record; the others follow in the file's order.
+  const Element& operator[](int element) const { return elements_[size_t(element)]; }
+  // The index of an element's child at a position among its elements, or -1.
+  int child(int element, int position) const;
+  bool holdsElements(int element) const { return elements_[size_t(element)].firstChild >= 0; }
+  // The text when it is the same bytes in UTF-8 (ASCII with no reference).
+  std::optional<QByteArrayView> asciiText(int element) const;
+
+ private:
+  std::vector<Element> elements_;
+  bool written_ = false;
+};
 
 // Readies, in the background, the threads that read large stores and their
 // memory: called once at the program's start, so that the first large store
@@ -118,6 +157,10 @@ class StoreRewrite {
   // The runs that follow show their edits only the records glance asks for
   // (a run with work ahead of its edits shows them all).
   void setGlance(RecordGlance glance) { glance_ = std::move(glance); }
+  // The runs with work ahead that follow do it on the records' bytes where
+  // rawAhead can (RawAheadOfVisit); an edit then gets a null record, which it
+  // may keep or write as made ahead (Kept or AsAhead), never change.
+  void setRawAhead(RawAheadOfVisit rawAhead) { rawAhead_ = std::move(rawAhead); }
 
   // What an edit made of a record: Kept and Changed as the edit above says
   // them; AsAhead: the record is written as the bytes made ahead of its
@@ -135,6 +178,7 @@ class StoreRewrite {
   QString path_, rootName_, recordName_;
   QString error_;
   RecordGlance glance_;
+  RawAheadOfVisit rawAhead_;
 };
 
 // A new file written as a stream, as XmlDoc::saveNew writes it: created here

@@ -302,6 +302,102 @@ void MakeMarkedAndRow(const Plan& plan, const QDate& today, const XmlNode& recor
   made += "</RowNumber>";
 }
 
+// Whether a name is the one given, in any letter case (as XmlNode::nameIs).
+bool NameIs(QByteArrayView name, const char* wanted) {
+  return name.compare(QByteArrayView(wanted), Qt::CaseInsensitive) == 0;
+}
+
+// MakeMarkedAndRow on the record's bytes, where they are written the plain
+// way and the plan can select from them; false when the record needs its
+// tree (also for one the tree would refuse: the export then fails there, as
+// it does for any record). The bytes of an element are written as they stand.
+bool MakeMarkedAndRowFromBytes(const Plan& plan, const QDate& today, QByteArrayView bytes, QByteArray& made) {
+  const PlainRecord record(bytes);
+  if (!record.written()) return false;
+  const std::optional<bool> selected = plan.selectBytes(record);
+  if (!selected) return false;
+  if (!*selected) return true;  // kept as it stands
+  const int exported = record.child(0, plan.exportedPos), date = record.child(0, plan.dateExportPos);
+  if (exported < 0 || record.child(date, 2) < 0) return false;
+  const QByteArray day = QByteArray::number(today.day()), month = QByteArray::number(today.month()),
+                   year = QByteArray::number(today.year());
+  const auto withText = [&](QByteArray& out, int element, QByteArrayView text) {
+    out += '<';
+    out += record[element].name;
+    out += '>';
+    out += text;
+    out += "</";
+    out += record[element].name;
+    out += '>';
+  };
+  // The record marked: its bytes with those of the marks put in.
+  const std::pair<int, QByteArrayView> marks[] = {
+      {exported, "1"}, {record.child(date, 0), day}, {record.child(date, 1), month}, {record.child(date, 2), year}};
+  const char* at = bytes.data();
+  for (const auto& [element, text] : marks) {
+    const QByteArrayView was = record[element].bytes;
+    if (was.data() < at) return false;  // not in the file's order
+    made += QByteArrayView(at, was.data() - at);
+    withText(made, element, text);
+    at = was.data() + was.size();
+  }
+  made += QByteArrayView(at, bytes.data() + bytes.size() - at);
+  // A NUL, and the row as AppendCopy makes it.
+  made += '\0';
+  made += "<RowNumber>";
+  const auto isPrint = [&](int e) {
+    return NameIs(record[e].name, "Printed") || NameIs(record[e].name, "DateLastPrinted") ||
+           NameIs(record[e].name, "TimeLastPrinted");
+  };
+  const auto isDatePart = [&](int e) {
+    return NameIs(record[e].name, "DateExportDay") || NameIs(record[e].name, "DateExportMonth") ||
+           NameIs(record[e].name, "DateExportYear");
+  };
+  const auto open = [&](int e) {
+    made += '<';
+    made += record[e].name;
+    made += '>';
+  };
+  const auto close = [&](int e) {
+    made += "</";
+    made += record[e].name;
+    made += '>';
+  };
+  for (int c = record.child(0, 0); c >= 0; c = record[c].next) {
+    if (isPrint(c)) continue;
+    if (record.holdsElements(c)) {
+      open(c);
+      for (int g = record.child(c, 0); g >= 0; g = record[g].next) {
+        if (record.holdsElements(g)) {
+          open(g);
+          for (int l = record.child(g, 0); l >= 0; l = record[l].next) {
+            // A leaf holding elements is copied as its text alone: left to the tree.
+            if (record.holdsElements(l)) return made.clear(), false;
+            made += record[l].bytes;
+          }
+          close(g);
+        } else if (isDatePart(g)) {
+          withText(made, g,
+                   NameIs(record[g].name, "DateExportDay")     ? QByteArrayView(day)
+                   : NameIs(record[g].name, "DateExportMonth") ? QByteArrayView(month)
+                                                               : QByteArrayView(year));
+        } else {
+          made += record[g].bytes;
+        }
+      }
+      close(c);
+    } else if (NameIs(record[c].name, "Exported")) {
+      withText(made, c, "1");
+    } else if (NameIs(record[c].name, "Number")) {
+      withText(made, c, QByteArrayView("\0", 1));
+    } else {
+      made += record[c].bytes;
+    }
+  }
+  made += "</RowNumber>";
+  return true;
+}
+
 // The row made ahead, its count put in.
 bool WriteRow(NewFileStream& out, QByteArrayView made, int count) {
   const QByteArray number = QByteArray::number(count);
@@ -428,10 +524,17 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
   QString saveError;
   try {
     StoreRewrite rewrite(plan.storePath, QStringLiteral("root"), QStringLiteral("RowNumber"));
+    // Kept submitted marks are set on the records' trees.
+    if (plan.selectBytes && left.isEmpty())
+      rewrite.setRawAhead([&](QByteArrayView record, QByteArray& made) {
+        return MakeMarkedAndRowFromBytes(plan, today, record, made);
+      });
     saved = rewrite.runHoldingLock(
         false, [&](const XmlNode& record, QByteArray& made) { MakeMarkedAndRow(plan, today, record, made); },
         [&](XmlNode record, const QByteArray& made) {
-          const bool submitted = SubmittedMarks::Apply(record, left, plan.exportedPos);
+          // A record seen in its bytes only: as made ahead, or kept.
+          if (record.isNull() && made.isEmpty()) return Edit::Kept;
+          const bool submitted = !record.isNull() && SubmittedMarks::Apply(record, left, plan.exportedPos);
           if (submitted) submittedChanged = true;
           const bool ahead = !submitted && !made.isEmpty();
           if (!ahead && !Picked(plan, record)) return submitted ? Edit::Changed : Edit::Kept;
@@ -536,6 +639,19 @@ ExportResult ExportBLRecords(const QString& institution, const QDateTime& now) {
     RequireChildren(r, BLRecord::kDateExport + 1);
     return byInstitution.trimmedEquals(XmlLeaf::Text(r.child(BLRecord::kClientMedInsRegNumber)).bytes()) &&
            NotExported(r.child(BLRecord::kExported)) && IsESeries(r.child(BLRecord::kKelvatchNumber));
+  };
+  // The same from the bytes, where the texts it reads are plain ASCII.
+  plan.selectBytes = [byInstitution = XmlLeaf::Key(institution)](const PlainRecord& r) -> std::optional<bool> {
+    const std::optional<QByteArrayView> client = r.asciiText(r.child(0, BLRecord::kClientMedInsRegNumber)),
+                                        exported = r.asciiText(r.child(0, BLRecord::kExported));
+    const int number = r.child(0, BLRecord::kKelvatchNumber);
+    if (r.child(0, BLRecord::kDateExport) < 0 || !client || !exported || number < 0 || r.holdsElements(number))
+      return std::nullopt;
+    // Its first character as it stands (no reference stands for a letter):
+    // E or the Cyrillic Е (0xC5 in windows-1251), either case.
+    const QByteArrayView series = r[number].text.first(qMin<qsizetype>(1, r[number].text.size()));
+    return byInstitution.trimmedEquals(*client) && LeadingNumberUtf8(*exported) == 0 &&
+           (series == "E" || series == "e" || series == "\xC5" || series == "\xE5");
   };
   return ExportFile::Run(plan, now);
 }

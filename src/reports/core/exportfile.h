@@ -15,8 +15,10 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "platform/core/xmldoc.h"
+#include "platform/core/xmlstream.h"
 
 struct ExportResult {
   enum Outcome { Written, Nothing, Failed };
@@ -40,6 +42,9 @@ void Mark(XmlNode record, int exportedPos, int dateExportPos, const QDate& today
 
 // Selects a record for an export; throws std::exception to end the export.
 using Selector = std::function<bool(const XmlNode& record)>;
+// Selects a record for an export from its bytes, as Selector would: nothing
+// when the bytes cannot tell (then Selector decides on the record's tree).
+using BytesSelector = std::function<std::optional<bool>(const PlainRecord& record)>;
 
 struct Plan {
   QString storePath;
@@ -48,6 +53,7 @@ struct Plan {
   int exportedPos = 0;
   int dateExportPos = 0;
   Selector select;
+  BytesSelector selectBytes;  // optional
 };
 
 ExportResult Run(const Plan& plan, const QDateTime& now);
