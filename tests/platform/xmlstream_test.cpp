@@ -921,7 +921,7 @@ TEST(PlainRecordTest, WhatItTakesIsWrittenAgainAsTheSameBytes) {
       {"a comment", "<R><!-- c --></R>"},
   };
   for (const auto& [name, record] : refused) EXPECT_FALSE(verdict(record)) << name;
-  EXPECT_GT(mutationsTaken(base, QByteArray("<>&;#x]/\"'= \r\n\t\x01\x98!-:a1R0", 26) + QByteArray(1, '\0'),
+  EXPECT_GT(mutationsTaken(base, QByteArray("<>&;#x]/\"'= \r\n\t\x01\x98!-:a1R0") + QByteArray(1, '\0'),
                            20261218, verdict),
             kMutations / 20);
 }
