@@ -157,6 +157,21 @@ TEST_F(ExportTest, ALargeStoreIsExportedAndMarkedAsOneRecordAtATime) {
   }
 }
 
+// The export file's pending name is flushed to the disk before the marks
+// are saved: after a power cut a part file is thrown away, and the records
+// marked in the store would never be filed.
+TEST_F(ExportTest, ThePendingNameIsOnTheDiskBeforeTheMarksAreSaved) {
+  int atPart = -1, atPending = -1;
+  ExportFile::StepSeam::set([&](ExportFile::Step step) {
+    if (step == ExportFile::Step::PartWritten) atPart = XmlSaveSeam::syncCount();
+    if (step == ExportFile::Step::Pending) atPending = XmlSaveSeam::syncCount();
+  });
+  ExportBL();
+  ExportFile::StepSeam::set({});
+  ASSERT_GE(atPart, 0);
+  EXPECT_GT(atPending, atPart);
+}
+
 TEST_F(ExportTest, ASecondExportFindsNothingAndWritesNoFile) {
   ExportBL();
   Clock::advance(1000);

@@ -2088,6 +2088,14 @@ void PrepareStoreStreams() {
   if (!checking.start(both)) ++started;
 }
 
+void SyncFolder(const QString& folder) {
+#ifdef Q_OS_UNIX
+  syncFolder(folder);
+#else
+  Q_UNUSED(folder);
+#endif
+}
+
 bool RenderPlain(const XmlNode& node, QByteArray& out, std::initializer_list<std::pair<XmlNode, QByteArrayView>> texts) {
   const xmlNodePtr n = node.raw();
   if (n == nullptr || needsReadBack(n)) return false;

@@ -566,6 +566,10 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
                                          .arg(QDir::toNativeSeparators(path))
                                          .toStdString());
           }
+          // The pending name on the disk before the store is replaced: after a
+          // power cut a file under its part name is thrown away, and with it
+          // records marked exported would never be filed.
+          SyncFolder(folder);
           pendingMade = true;
           Reached(Step::Pending);
           return true;
