@@ -370,6 +370,15 @@ bool passStartTag(const char* p, qsizetype n, qsizetype& i, QByteArrayView& name
   return false;
 }
 
+// The end tag of the element named name at p[i] ("</"), passed over.
+bool passEndTag(const char* p, qsizetype n, qsizetype& i, QByteArrayView name) {
+  const qsizetype at = i + 2;
+  if (n - at < name.size() + 1 || QByteArrayView(p + at, name.size()) != name || p[at + name.size()] != '>')
+    return false;
+  i = at + name.size() + 1;
+  return true;
+}
+
 }  // namespace
 
 bool IsPlainRun(QByteArrayView content, qint64 offset, QByteArrayView recordName,
@@ -404,12 +413,7 @@ bool IsPlainRun(QByteArrayView content, qint64 offset, QByteArrayView recordName
         ++i;
       }
       if (i + 1 < n && p[i + 1] == '/') {
-        const QByteArrayView expected = open.back();
-        const qsizetype at = i + 2;
-        if (n - at < expected.size() + 1 || QByteArrayView(p + at, expected.size()) != expected ||
-            p[at + expected.size()] != '>')
-          return false;
-        i = at + expected.size() + 1;
+        if (!passEndTag(p, n, i, open.back())) return false;
         open.pop_back();
         continue;
       }
@@ -453,11 +457,11 @@ constexpr qsizetype kFirstPieceBytes = 16 << 10;
 // record's start tag within kHelpSearch of the middle, and noting no more
 // than kHelpSpans records (a record takes 16 bytes there).
 constexpr qint64 kHelpFrom = 1 << 20;
+constexpr qint64 kHelpSearch = 1 << 20;
+constexpr size_t kHelpSpans = 1 << 18;
 // From this size on, a large store is read and cut into pieces by a thread
 // of its own (below it, by the thread that visits the records).
 constexpr qint64 kReadAsideFrom = 1 << 20;
-constexpr qint64 kHelpSearch = 1 << 20;
-constexpr size_t kHelpSpans = 1 << 18;
 
 // Memory kept from one pass to the next: the blocks a new file is written
 // through and the buffers a large store's pieces are read into. Fresh memory
@@ -547,12 +551,13 @@ struct Piece {
   bool done = false;
   const char* encoding = nullptr;  // of the file
   const AheadOfVisit* ahead = nullptr;  // the pass's work ahead of the visits
-  // A piece in the middle of a windows-1251 store whose document element has
-  // no attributes may go without a tree: when it is plain (IsPlainRun) and
-  // the glance wants none of its records, it is only checked (plain set).
+  // A piece past the head of a windows-1251 store whose document element has
+  // no attributes may go without a tree (plain set) when it is plain
+  // (IsPlainRun) and either the glance wants none of its records, or the
+  // work ahead was done on the bytes of each (made holds it; visited set).
   const RecordGlance* glance = nullptr;
-  const RawAheadOfVisit* rawAhead = nullptr;  // or the work ahead on the bytes (made then holds it)
-  bool visited = false;                       // plain, its records visited all the same
+  const RawAheadOfVisit* rawAhead = nullptr;
+  bool visited = false;
   const QByteArray* recordName = nullptr;
   const QByteArray* rootName = nullptr;
   bool plain = false;
@@ -1128,14 +1133,6 @@ class SideJob {
   quint64 ticket_ = 0;  // this job's number on its thread
 };
 
-// A plain node (elements with names in ASCII, no attributes or
-// namespaces, and texts) as libxml2's serialiser writes it into
-// windows-1251: an element without children as "<name/>", in a text "<",
-// ">", "&" and a carriage return as references, a character the code page
-// lacks as a decimal reference (the Unicode tag characters left out, as
-// iconv leaves them out). Written here, straight into the code page, not
-// through libxml2's output buffers, which cost more than the record for every
-// record. Appended to out; false (out as it was) when a text is not UTF-8.
 // Writes into out at at, growing it as needed (the bytes past at are not kept).
 class PlainOut {
  public:
@@ -1227,6 +1224,16 @@ class PlainOut {
 // XmlNode::setText would leave them (UTF-8).
 using Replaced = std::span<const std::pair<xmlNodePtr, QByteArrayView>>;
 
+// A plain node (elements with names in ASCII, no attributes or
+// namespaces, and texts) as libxml2's serialiser writes it into
+// windows-1251: an element without children as "<name/>", in a text "<",
+// ">", "&" and a carriage return as references, a character the code page
+// lacks as a decimal reference (the Unicode tag characters left out, as
+// iconv leaves them out). Written here, straight into the code page, not
+// through libxml2's output buffers, which cost more than the record for every
+// record. The elements in replaced are written with the texts given instead
+// of their own content. Appended to out; false (out as it was) when a text
+// is not UTF-8.
 bool renderPlain(xmlNodePtr top, QByteArray& out, Replaced replaced = {}) {
   PlainOut o(out);
   const auto text = [](const void* bytes) {
@@ -1558,8 +1565,8 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
 
   // A large store is cut into pieces as its markup is checked, parsed by a
   // few threads, while this one visits the records in order and writes; from
-  // kReadAsideFrom on, it is read and cut in a thread of its own too. Declared before the parser: its threads are
-  // gone before the pieces go.
+  // kReadAsideFrom on, it is read and cut in a thread of its own too.
+  // Declared before the parser: its threads are gone before the pieces go.
   struct Handover {
     std::mutex mutex;
     std::condition_variable changed;
@@ -2245,11 +2252,8 @@ PlainRecord::PlainRecord(QByteArrayView record) {
       // An end tag: of the innermost open element, which holds something.
       if (open.empty()) return;
       Element& e = elements_[size_t(open.back())];
-      const qsizetype at = i + 2;
-      if (n - at < e.name.size() + 1 || record.sliced(at, e.name.size()) != e.name || p[at + e.name.size()] != '>')
-        return;
       if (e.firstChild < 0 && e.text.isEmpty()) return;  // "<a></a>" is written "<a/>"
-      i = at + e.name.size() + 1;
+      if (!passEndTag(p, n, i, e.name)) return;
       e.bytes = record.sliced(e.bytes.data() - p, i - (e.bytes.data() - p));
       open.pop_back();
       last.pop_back();
@@ -2260,10 +2264,6 @@ PlainRecord::PlainRecord(QByteArrayView record) {
     QByteArrayView name;
     bool empty = false;
     if (!passStartTag(p, n, i, name, empty)) return;
-    if (!open.empty()) {
-      Element& parent = elements_[size_t(open.back())];
-      if (!parent.text.isEmpty()) return;  // a text beside elements
-    }
     const int index = int(elements_.size());
     elements_.push_back({name, record.sliced(begin, i - begin), {}, -1, -1});
     if (!open.empty()) {
@@ -2272,8 +2272,6 @@ PlainRecord::PlainRecord(QByteArrayView record) {
       else
         elements_[size_t(last.back())].next = index;
       last.back() = index;
-    } else if (index != 0) {
-      return;  // a second element after the record
     }
     if (!empty) {
       open.push_back(index);

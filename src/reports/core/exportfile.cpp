@@ -31,21 +31,25 @@ namespace {
 
 constexpr int kMaxCount = 32767;  // the count is a 16-bit number
 
-bool IsPrintElement(const XmlNode& n) {
-  return BLRecord::SameName(n, "Printed") || BLRecord::SameName(n, "DateLastPrinted") ||
-         BLRecord::SameName(n, "TimeLastPrinted");
+// Whether a name is the one given, in any letter case (as XmlNode::nameIs).
+bool NameIs(QByteArrayView name, const char* wanted) {
+  return name.compare(QByteArrayView(wanted), Qt::CaseInsensitive) == 0;
 }
 
-bool IsExportDatePart(const XmlNode& g) {
-  return BLRecord::SameName(g, "DateExportDay") || BLRecord::SameName(g, "DateExportMonth") ||
-         BLRecord::SameName(g, "DateExportYear");
+// The print marks, which the export's copy of a record leaves out.
+bool IsPrintName(QByteArrayView name) {
+  return NameIs(name, "Printed") || NameIs(name, "DateLastPrinted") || NameIs(name, "TimeLastPrinted");
 }
 
-QString DatePart(const XmlNode& g, const QDate& today) {
-  if (BLRecord::SameName(g, "DateExportDay")) return QString::number(today.day());
-  if (BLRecord::SameName(g, "DateExportMonth")) return QString::number(today.month());
-  if (BLRecord::SameName(g, "DateExportYear")) return QString::number(today.year());
-  return g.text();
+// The part of the date of export an element of this name holds (0 day,
+// 1 month, 2 year), or -1; and that part of the date, as the copy holds it.
+int ExportDatePart(QByteArrayView name) {
+  if (NameIs(name, "DateExportDay")) return 0;
+  if (NameIs(name, "DateExportMonth")) return 1;
+  return NameIs(name, "DateExportYear") ? 2 : -1;
+}
+QByteArray DatePartText(int part, const QDate& today) {
+  return QByteArray::number(part == 0 ? today.day() : part == 1 ? today.month() : today.year());
 }
 
 std::runtime_error Incomplete(const XmlNode& record) {
@@ -219,65 +223,101 @@ bool IsAscii(QByteArrayView bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; });
 }
 
-// The row AppendCopy makes of a record (and MakeMarkedAndRow's writer writes),
-// rendered from the record itself as RenderPlain renders the copy, with a NUL
-// where the count goes; false for a name outside ASCII or a text that is no
-// UTF-8.
-bool RenderRow(const XmlNode& record, const QDate& today, QByteArray& row) {
-  using XmlLeaf::First;
-  using XmlLeaf::Next;
-  bool ok = true;
-  const auto open = [&](const XmlNode& n) {
-    const QByteArrayView name = XmlLeaf::Name(n);
-    ok = ok && IsAscii(name);
+// An element of the name given holding the text given (UTF-8), as the
+// export file's writer writes it; false for a name outside ASCII or a text
+// that is no UTF-8.
+bool PutWithText(QByteArray& out, QByteArrayView name, QByteArrayView text) {
+  out += '<';
+  out += name;
+  if (text.isEmpty()) {
+    out += "/>";
+  } else {
+    out += '>';
+    if (!RenderPlainText(text, out)) return false;
+    out += "</";
+    out += name;
+    out += '>';
+  }
+  return IsAscii(name);
+}
+
+// A record seen as its tree: a leaf is copied as its text alone.
+struct TreeView {
+  using Element = XmlNode;
+  static XmlNode first(const XmlNode& e) { return XmlLeaf::First(e); }
+  static XmlNode next(const XmlNode& e) { return XmlLeaf::Next(e); }
+  static bool none(const XmlNode& e) { return e.isNull(); }
+  static QByteArrayView name(const XmlNode& e) { return XmlLeaf::Name(e); }
+  static bool putLeaf(const XmlNode& e, QByteArray& out) {
+    return PutWithText(out, name(e), XmlLeaf::Text(e).bytes());
+  }
+};
+
+// A record seen in its bytes (PlainRecord): a leaf is its bytes as they
+// stand; one holding elements, copied as its text alone, is left to the tree.
+struct BytesView {
+  const PlainRecord& record;
+  using Element = int;
+  int first(int e) const { return record.child(e, 0); }
+  int next(int e) const { return record[e].next; }
+  static bool none(int e) { return e < 0; }
+  QByteArrayView name(int e) const { return record[e].name; }
+  bool putLeaf(int e, QByteArray& out) const {
+    if (record.holdsElements(e)) return false;
+    out += record[e].bytes;
+    return true;
+  }
+};
+
+// The row AppendCopy makes of a record, as the export file's writer writes
+// it, with a NUL where the count goes: the record's elements but the print
+// marks, groups to the third level, the date of export, "1" as Exported.
+// False where the view cannot write an element.
+template <class View>
+bool RenderRow(const View& view, typename View::Element record, const QDate& today, QByteArray& row) {
+  const auto holdsElements = [&](const auto& e) { return !view.none(view.first(e)); };
+  const auto open = [&](const auto& e) {
     row += '<';
-    row += name;
+    row += view.name(e);
     row += '>';
+    return IsAscii(view.name(e));
   };
-  const auto close = [&](const XmlNode& n) {
+  const auto close = [&](const auto& e) {
     row += "</";
-    row += XmlLeaf::Name(n);
+    row += view.name(e);
     row += '>';
   };
-  // An element of the name of like, holding text (AppendEmptyLike, setText).
-  const auto withText = [&](const XmlNode& like, QByteArrayView text) {
-    if (text.isEmpty()) {
-      open(like);
-      row.insert(row.size() - 1, '/');
-      return;
-    }
-    open(like);
-    ok = ok && RenderPlainText(text, row);
-    close(like);
-  };
-  const auto leaf = [&](const XmlNode& like) { withText(like, XmlLeaf::Text(like).bytes()); };
-  for (XmlNode c = First(record); ok && !c.isNull(); c = Next(c)) {
-    if (IsPrintElement(c)) continue;
-    if (!First(c).isNull()) {
-      open(c);
-      for (XmlNode g = First(c); !g.isNull(); g = Next(g)) {
-        if (!First(g).isNull()) {
-          open(g);
-          for (XmlNode l = First(g); !l.isNull(); l = Next(l)) leaf(l);
+  row += "<RowNumber>";
+  for (auto c = view.first(record); !view.none(c); c = view.next(c)) {
+    const QByteArrayView name = view.name(c);
+    if (IsPrintName(name)) continue;
+    bool ok = true;
+    if (holdsElements(c)) {
+      ok = open(c);
+      for (auto g = view.first(c); ok && !view.none(g); g = view.next(g)) {
+        const int part = ExportDatePart(view.name(g));
+        if (holdsElements(g)) {
+          ok = open(g);
+          for (auto l = view.first(g); ok && !view.none(l); l = view.next(l)) ok = view.putLeaf(l, row);
           close(g);
-        } else if (IsExportDatePart(g)) {
-          withText(g, DatePart(g, today).toUtf8());
         } else {
-          leaf(g);
+          ok = part >= 0 ? PutWithText(row, view.name(g), DatePartText(part, today)) : view.putLeaf(g, row);
         }
       }
       close(c);
-    } else if (BLRecord::SameName(c, "Exported")) {
-      withText(c, "1");
-    } else if (BLRecord::SameName(c, "Number")) {
-      open(c);
+    } else if (NameIs(name, "Exported")) {
+      ok = PutWithText(row, name, "1");
+    } else if (NameIs(name, "Number")) {
+      ok = open(c);
       row += '\0';
       close(c);
     } else {
-      leaf(c);
+      ok = view.putLeaf(c, row);
     }
+    if (!ok) return false;
   }
-  return ok;
+  row += "</RowNumber>";
+  return true;
 }
 
 // The work on each record ahead of the export's pass, by the parsing threads:
@@ -290,21 +330,13 @@ bool RenderRow(const XmlNode& record, const QDate& today, QByteArray& row) {
 void MakeMarkedAndRow(const Plan& plan, const QDate& today, const XmlNode& record, QByteArray& made) {
   if (!Picked(plan, record)) return;
   const XmlNode date = record.child(plan.dateExportPos);
-  const QByteArray day = QByteArray::number(today.day()), month = QByteArray::number(today.month()),
-                   year = QByteArray::number(today.year());
+  const QByteArray day = DatePartText(0, today), month = DatePartText(1, today), year = DatePartText(2, today);
   if (!RenderPlain(record, made,
                    {{record.child(plan.exportedPos), "1"}, {date.child(0), day}, {date.child(1), month},
                     {date.child(2), year}}))
     return;
   made += '\0';
-  made += "<RowNumber>";
-  if (!RenderRow(record, today, made)) return made.clear();
-  made += "</RowNumber>";
-}
-
-// Whether a name is the one given, in any letter case (as XmlNode::nameIs).
-bool NameIs(QByteArrayView name, const char* wanted) {
-  return name.compare(QByteArrayView(wanted), Qt::CaseInsensitive) == 0;
+  if (!RenderRow(TreeView(), record, today, made)) made.clear();
 }
 
 // MakeMarkedAndRow on the record's bytes, where they are written the plain
@@ -319,82 +351,23 @@ bool MakeMarkedAndRowFromBytes(const Plan& plan, const QDate& today, QByteArrayV
   if (!*selected) return true;  // kept as it stands
   const int exported = record.child(0, plan.exportedPos), date = record.child(0, plan.dateExportPos);
   if (exported < 0 || record.child(date, 2) < 0) return false;
-  const QByteArray day = QByteArray::number(today.day()), month = QByteArray::number(today.month()),
-                   year = QByteArray::number(today.year());
-  const auto withText = [&](QByteArray& out, int element, QByteArrayView text) {
-    out += '<';
-    out += record[element].name;
-    out += '>';
-    out += text;
-    out += "</";
-    out += record[element].name;
-    out += '>';
-  };
   // The record marked: its bytes with those of the marks put in.
-  const std::pair<int, QByteArrayView> marks[] = {
-      {exported, "1"}, {record.child(date, 0), day}, {record.child(date, 1), month}, {record.child(date, 2), year}};
+  const std::pair<int, QByteArray> marks[] = {{exported, "1"},
+                                              {record.child(date, 0), DatePartText(0, today)},
+                                              {record.child(date, 1), DatePartText(1, today)},
+                                              {record.child(date, 2), DatePartText(2, today)}};
   const char* at = bytes.data();
   for (const auto& [element, text] : marks) {
     const QByteArrayView was = record[element].bytes;
     if (was.data() < at) return false;  // not in the file's order
     made += QByteArrayView(at, was.data() - at);
-    withText(made, element, text);
+    PutWithText(made, record[element].name, text);
     at = was.data() + was.size();
   }
   made += QByteArrayView(at, bytes.data() + bytes.size() - at);
-  // A NUL, and the row as AppendCopy makes it.
+  // A NUL, and the row.
   made += '\0';
-  made += "<RowNumber>";
-  const auto isPrint = [&](int e) {
-    return NameIs(record[e].name, "Printed") || NameIs(record[e].name, "DateLastPrinted") ||
-           NameIs(record[e].name, "TimeLastPrinted");
-  };
-  const auto isDatePart = [&](int e) {
-    return NameIs(record[e].name, "DateExportDay") || NameIs(record[e].name, "DateExportMonth") ||
-           NameIs(record[e].name, "DateExportYear");
-  };
-  const auto open = [&](int e) {
-    made += '<';
-    made += record[e].name;
-    made += '>';
-  };
-  const auto close = [&](int e) {
-    made += "</";
-    made += record[e].name;
-    made += '>';
-  };
-  for (int c = record.child(0, 0); c >= 0; c = record[c].next) {
-    if (isPrint(c)) continue;
-    if (record.holdsElements(c)) {
-      open(c);
-      for (int g = record.child(c, 0); g >= 0; g = record[g].next) {
-        if (record.holdsElements(g)) {
-          open(g);
-          for (int l = record.child(g, 0); l >= 0; l = record[l].next) {
-            // A leaf holding elements is copied as its text alone: left to the tree.
-            if (record.holdsElements(l)) return made.clear(), false;
-            made += record[l].bytes;
-          }
-          close(g);
-        } else if (isDatePart(g)) {
-          withText(made, g,
-                   NameIs(record[g].name, "DateExportDay")     ? QByteArrayView(day)
-                   : NameIs(record[g].name, "DateExportMonth") ? QByteArrayView(month)
-                                                               : QByteArrayView(year));
-        } else {
-          made += record[g].bytes;
-        }
-      }
-      close(c);
-    } else if (NameIs(record[c].name, "Exported")) {
-      withText(made, c, "1");
-    } else if (NameIs(record[c].name, "Number")) {
-      withText(made, c, QByteArrayView("\0", 1));
-    } else {
-      made += record[c].bytes;
-    }
-  }
-  made += "</RowNumber>";
+  if (!RenderRow(BytesView{record}, 0, today, made)) return made.clear(), false;
   return true;
 }
 
@@ -440,22 +413,23 @@ void AppendCopy(XmlNode root, const XmlNode& record, int count, const QDate& tod
   using XmlLeaf::First;
   using XmlLeaf::Next;
   for (XmlNode c = First(record); !c.isNull(); c = Next(c)) {
-    if (IsPrintElement(c)) continue;
+    if (IsPrintName(XmlLeaf::Name(c))) continue;
     if (!First(c).isNull()) {
       XmlNode copyC = XmlLeaf::AppendEmptyLike(row, c);
       for (XmlNode g = First(c); !g.isNull(); g = Next(g)) {
+        const int part = ExportDatePart(XmlLeaf::Name(g));
         if (!First(g).isNull()) {
           XmlNode copyG = XmlLeaf::AppendEmptyLike(copyC, g);
           for (XmlNode l = First(g); !l.isNull(); l = Next(l)) XmlLeaf::AppendCopyOfLeaf(copyG, l);
-        } else if (IsExportDatePart(g)) {
-          XmlLeaf::AppendEmptyLike(copyC, g).setText(DatePart(g, today));
+        } else if (part >= 0) {
+          XmlLeaf::AppendEmptyLike(copyC, g).setText(QString::fromLatin1(DatePartText(part, today)));
         } else {
           XmlLeaf::AppendCopyOfLeaf(copyC, g);
         }
       }
-    } else if (BLRecord::SameName(c, "Exported")) {
+    } else if (NameIs(XmlLeaf::Name(c), "Exported")) {
       XmlLeaf::AppendEmptyLike(row, c).setText(QStringLiteral("1"));
-    } else if (BLRecord::SameName(c, "Number")) {
+    } else if (NameIs(XmlLeaf::Name(c), "Number")) {
       XmlLeaf::AppendEmptyLike(row, c).setText(QString::number(count));
     } else {
       XmlLeaf::AppendCopyOfLeaf(row, c);
