@@ -81,9 +81,13 @@ TEST_F(StoreLockTest, LockOfAnOwnerThatCannotBeAskedIsTakenOverOnceStale) {
   };
   const QByteArray foreign = "4242\nyovra\nother-computer.example\nother-machine-id\n";
   const Case cases[] = {
-      {"empty, fresh", "", 0, false, "празен или повреден"},
+      {"empty, fresh", "", 0, false, "повреден). Нищо не е записано. Ако никое друго копие на програмата не работи с тези данни, изтрийте заключващия файл; след 30 секунди"},
+      // A power cut leaves the lock of the copy at work empty on the disk.
+      {"empty, older than a copy takes to write it", "", 2 * kEmptyLockSeconds, true, ""},
       {"empty, older than any save", "", 2 * kLongestSaveSeconds, true, ""},
       {"garbage, fresh", "\x01\xFFnot a lock\n", 0, false, "празен или повреден"},
+      {"garbage, as old as an empty one taken over", "\x01\xFFnot a lock\n", 2 * kEmptyLockSeconds, false,
+       "след 15 минути"},
       {"garbage, older than any save", "\x01\xFFnot a lock\n", 2 * kLongestSaveSeconds, true, ""},
       {"another computer's, fresh", foreign, 60, false, "на компютъра „other-computer.example“"},
       {"another computer's, older than any save", foreign, 2 * kLongestSaveSeconds, true, ""},
@@ -111,6 +115,31 @@ TEST_F(StoreLockTest, LockOfAnOwnerThatCannotBeAskedIsTakenOverOnceStale) {
     EXPECT_EQ(QFileInfo::exists(lockFile()), !c.taken) << "a lock taken over goes when it is let go";
     QFile::remove(lockFile());
   }
+}
+
+// The lock file is the one QLockFile makes, byte for byte, so that every copy
+// and QLockFile itself tell who holds it; while it is held QLockFile cannot
+// have it, and it goes when it is let go.
+TEST_F(StoreLockTest, TheLockFileIsAsQLockFileMakesIt) {
+  const QString other = dir_.filePath(QStringLiteral("other.lck"));
+  QLockFile reference(other);
+  ASSERT_TRUE(reference.tryLock(0));
+  QFile made(other);
+  ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+  const QByteArray expected = made.readAll();
+  reference.unlock();
+  {
+    StoreLock lock(store());
+    ASSERT_TRUE(lock.acquire()) << lock.errorString().toStdString();
+    QFile f(lockFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), expected);
+    QLockFile rival(lockFile());
+    rival.setStaleLockTime(0);
+    EXPECT_FALSE(rival.tryLock(0));
+    EXPECT_EQ(rival.error(), QLockFile::LockFailedError);
+  }
+  EXPECT_FALSE(QFileInfo::exists(lockFile()));
 }
 
 // A live copy's lock is never taken over, however old: here another lock of

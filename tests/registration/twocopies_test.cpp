@@ -163,4 +163,25 @@ TEST_F(TwoCopiesTest, LiveCopysLockIsNeverTakenOver) {
   StoreLockSeam::reset();
 }
 
+// A copy killed while it holds a lock leaves the lock file behind; the next
+// copy reads who made it, finds that process gone and takes the lock at once.
+TEST_F(TwoCopiesTest, TheLockOfACopyThatWasKilledIsTakenOverAtOnce) {
+  const QString store = appPath() + QLatin1Char('/') + kNumStore;
+  auto holder = start({"hold"}, store);
+  ASSERT_TRUE(holder->waitForReadyRead(30000));
+  ASSERT_EQ(holder->readLine().trimmed(), "held");
+  holder->kill();
+  ASSERT_TRUE(holder->waitForFinished(30000));
+  ASSERT_TRUE(QFile::exists(store + QStringLiteral(".lck"))) << "a kill leaves the lock file";
+  int waits = 0;
+  StoreLockSeam::setWaiter([&waits](int) { ++waits; });
+  {
+    StoreLock lock(store);
+    EXPECT_TRUE(lock.acquire()) << lock.errorString().toStdString();
+    EXPECT_EQ(waits, 0);
+  }
+  EXPECT_FALSE(QFile::exists(store + QStringLiteral(".lck")));
+  StoreLockSeam::reset();
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/core/storelock.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,12 @@
 #include <QSysInfo>
 #include <QThread>
 #include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 #include "platform/core/xmldoc.h"
 
@@ -35,6 +42,7 @@ void removeStaleRemovalLock(const QString& lockPath) {
 // empty.
 struct LockOwner {
   bool readable = false;
+  bool empty = false;
   bool here = false;  // on this computer, where QLockFile asks whether the process lives
   QString computer;
 };
@@ -43,7 +51,9 @@ LockOwner lockOwner(const QString& lockPath) {
   LockOwner owner;
   QFile file(lockPath);
   if (!file.open(QIODevice::ReadOnly)) return owner;
-  const QList<QByteArray> lines = file.read(4096).split('\n');
+  const QByteArray bytes = file.read(4096);
+  owner.empty = bytes.isEmpty();
+  const QList<QByteArray> lines = bytes.split('\n');
   bool number = false;
   const qint64 pid = lines.value(0).toLongLong(&number);
   owner.readable = number && pid > 0 && lines.size() >= 3;
@@ -56,10 +66,29 @@ LockOwner lockOwner(const QString& lockPath) {
   return owner;
 }
 
-bool olderThanAnySave(const QString& path) {
+bool olderThan(const QString& path, int seconds) {
   const QDateTime changed = QFileInfo(path).lastModified();
-  return changed.isValid() && changed.secsTo(QDateTime::currentDateTime()) > kLongestSaveSeconds;
+  return changed.isValid() && changed.secsTo(QDateTime::currentDateTime()) > seconds;
 }
+
+#ifdef Q_OS_UNIX
+// A lock file's bytes as QLockFile writes them, so that any copy (and
+// QLockFile itself) tells who holds it: the process id, the program's file
+// name, the computer's name, its machine id and its boot id, a line each.
+const QByteArray& ownLockContents() {
+  static const QByteArray contents = [] {
+    QByteArray program(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink("/proc/self/exe", program.data(), size_t(program.size()));
+    program.resize(n > 0 ? n : 0);
+    if (program.endsWith(" (deleted)")) program.chop(10);
+    program = program.mid(program.lastIndexOf('/') + 1);
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + program + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+           QSysInfo::bootUniqueId() + '\n';
+  }();
+  return contents;
+}
+#endif
 
 void waitStep(int msecs) {
   if (g_waiter)
@@ -73,12 +102,45 @@ void waitStep(int msecs) {
 StoreLock::StoreLock(const QString& storePath) : storePath_(storePath) {}
 
 StoreLock::~StoreLock() {
+#ifdef Q_OS_UNIX
+  if (made_ >= 0) {
+    // The name goes while the file is still held: no copy meanwhile finds it
+    // unheld and takes it for a dead copy's.
+    ::unlink(QFile::encodeName(storePath_ + QStringLiteral(".lck")).constData());
+    ::close(made_);
+  }
+#endif
   if (lock_) lock_->unlock();
+}
+
+bool StoreLock::makeAtOnce() {
+#ifdef Q_OS_UNIX
+  const QByteArray path = QFile::encodeName(storePath_ + QStringLiteral(".lck"));
+  const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  // Held as QLockFile holds its own (the other copies' QLockFile asks).
+  ::flock(fd, LOCK_EX | LOCK_NB);
+  const QByteArray& contents = ownLockContents();
+  if (::write(fd, contents.constData(), size_t(contents.size())) != contents.size()) {
+    ::unlink(path.constData());
+    ::close(fd);
+    return false;
+  }
+  made_ = fd;
+  return true;
+#else
+  return false;
+#endif
 }
 
 bool StoreLock::acquire() {
   error_.clear();
+  if (made_ >= 0 || (lock_ && lock_->isLocked())) return true;
   const QString lockPath = storePath_ + QStringLiteral(".lck");
+  if (makeAtOnce()) {
+    removeStaleRemovalLock(lockPath);
+    return true;
+  }
   lock_ = std::make_unique<QLockFile>(lockPath);
   // Another copy that is alive keeps its lock however long it works; only the
   // lock of a copy that is gone is taken over.
@@ -96,8 +158,9 @@ bool StoreLock::acquire() {
     // its copy is gone. QLockFile takes it over by its own safe steps, which
     // look at the age again.
     owner = lockOwner(lockPath);
-    if (!(owner.readable && owner.here) && olderThanAnySave(lockPath)) {
-      lock_->setStaleLockTime(kLongestSaveSeconds * 1000);
+    const int staleAfter = owner.empty ? kEmptyLockSeconds : kLongestSaveSeconds;
+    if (!(owner.readable && owner.here) && olderThan(lockPath, staleAfter)) {
+      lock_->setStaleLockTime(staleAfter * 1000);
       const bool taken = lock_->tryLock(0);
       lock_->setStaleLockTime(0);
       if (taken) {
@@ -126,10 +189,11 @@ bool StoreLock::acquire() {
   else
     error_ = QStringLiteral("Файлът „%1“ е заключен от копие на програмата, което не може да бъде разпознато "
                             "(заключващият файл „%2“ е празен или повреден). Нищо не е записано. Ако никое друго "
-                            "копие на програмата не работи с тези данни, изтрийте заключващия файл; след %3 минути "
+                            "копие на програмата не работи с тези данни, изтрийте заключващия файл; след %3 "
                             "той отпада и сам.")
-                 .arg(shown, lockShown)
-                 .arg(minutes);
+                 .arg(shown, lockShown,
+                      owner.empty ? QStringLiteral("%1 секунди").arg(kEmptyLockSeconds)
+                                  : QStringLiteral("%1 минути").arg(minutes));
   lock_.reset();
   return false;
 }

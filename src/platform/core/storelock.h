@@ -3,14 +3,19 @@
 // while it holds the store's lock file (the store's path with ".lck"), so two
 // copies on one data folder never save over each other's records. The lock of
 // a copy that is gone is taken over: at once when it names a process of this
-// computer that no longer runs (QLockFile asks); once it is older than any
-// save can last (kLongestSaveSeconds) when its owner cannot be asked: a lock
-// left empty or garbled by a kill, or one of another computer sharing the data
+// computer that no longer runs (QLockFile asks); an empty one (a power cut
+// may leave it so) once it is older than kEmptyLockSeconds; once it is older
+// than any save can last (kLongestSaveSeconds) when its owner cannot be asked
+// otherwise: a lock left garbled, or one of another computer sharing the data
 // folder. The lock of a live copy on this computer is never taken over.
 #include <QLockFile>
 #include <QString>
 #include <functional>
 #include <memory>
+
+// A copy writes its lock file at once after making it: one left empty longer
+// than this was left by a copy that is gone.
+constexpr int kEmptyLockSeconds = 30;
 
 class StoreLock {
  public:
@@ -27,8 +32,15 @@ class StoreLock {
   QString errorString() const { return error_; }
 
  private:
+  // A free lock is made here, in QLockFile's own form, rather than by
+  // QLockFile, which flushes every lock file to the disk: that flush alone
+  // took a quarter of a small store's save. A power cut may then leave the
+  // lock file empty on the disk; it is taken over after kEmptyLockSeconds.
+  // made_ holds the file open while the lock is had (-1 when it is not).
+  bool makeAtOnce();
   QString storePath_;
   std::unique_ptr<QLockFile> lock_;
+  int made_ = -1;
   QString error_;
 };
 
