@@ -318,6 +318,12 @@ constexpr qsizetype kMaxPlainName = 1000;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Whether a text in the file reads as the same bytes in UTF-8: ASCII with no
+// reference and no carriage return (which the parser turns into a line feed).
+bool isAsciiText(QByteArrayView text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80 || c == '&' || c == '\r'; });
+}
+
 // A reference at p[i] ("&"), passed over when libxml2 takes it.
 bool passReference(const char* p, qsizetype n, qsizetype& i) {
   static constexpr std::array<QByteArrayView, 5> kNamed = {"&lt;", "&gt;", "&amp;", "&quot;", "&apos;"};
@@ -1236,10 +1242,6 @@ using Replaced = std::span<const std::pair<xmlNodePtr, QByteArrayView>>;
 // is not UTF-8.
 bool renderPlain(xmlNodePtr top, QByteArray& out, Replaced replaced = {}) {
   PlainOut o(out);
-  const auto text = [](const void* bytes) {
-    const auto* c = static_cast<const unsigned char*>(bytes);
-    return std::pair(c, c + std::strlen(static_cast<const char*>(bytes)));
-  };
   xmlNodePtr n = top;
   for (;;) {
     if (n->type == XML_ELEMENT_NODE) {
@@ -1267,8 +1269,8 @@ bool renderPlain(xmlNodePtr top, QByteArray& out, Replaced replaced = {}) {
         o.put("/>", 2);
       }
     } else if (n->content != nullptr) {
-      const auto [c, end] = text(n->content);
-      if (!o.putText(c, end)) return o.end(false);
+      const unsigned char* c = n->content;
+      if (!o.putText(c, c + std::strlen(reinterpret_cast<const char*>(c)))) return o.end(false);
     }
     // The element's end, and the ends of those it closes.
     while (n != top && n->next == nullptr) {
@@ -2158,8 +2160,7 @@ bool RawChildren::next() {
   i = find('<', textAt);
   if (i + 1 < n && p[i + 1] == '/') {
     const QByteArrayView text(p + textAt, i - textAt);
-    asciiLeaf_ = std::none_of(text.begin(), text.end(),
-                              [](char c) { return uchar(c) >= 0x80 || c == '&' || c == '\r'; });
+    asciiLeaf_ = isAsciiText(text);
     if (asciiLeaf_) text_ = text;
     at_ = find('>', i) + 1;
     return true;
@@ -2293,7 +2294,7 @@ int PlainRecord::child(int element, int position) const {
 std::optional<QByteArrayView> PlainRecord::asciiText(int element) const {
   if (element < 0 || holdsElements(element)) return std::nullopt;
   const QByteArrayView text = elements_[size_t(element)].text;
-  if (std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80 || c == '&'; })) return std::nullopt;
+  if (!isAsciiText(text)) return std::nullopt;
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/core/dates.h"
 #include "common/core/paths.h"
+#include "common/core/recordglance.h"
 #include "lkk/store/core/lkkstorefile.h"
 #include "platform/core/xmlleaf.h"
 #include "platform/core/xmlstream.h"
@@ -94,10 +95,7 @@ QString FindLKKInDB(const QString& fieldName, const QString& value, int& annulle
 QString SetLKKExported(double code, int number) {
   if (code != 2) return QStringLiteral("1Непознат код на отметката за подаване: %1.").arg(code);
   StoreRewrite rewrite(PathLKKStore(), QStringLiteral("root"), QStringLiteral("RowNumber"));
-  rewrite.setGlance([number](QByteArrayView raw) {
-    const std::optional<QByteArrayView> first = FirstAsciiLeaf(raw);
-    return !first || LeadingNumberUtf8(*first) == number;
-  });
+  rewrite.setGlance(NumberGlance(number));
   QString marked, error;
   bool done = false;
   const StoreRewrite::Result result = rewrite.run(

@@ -5,6 +5,7 @@
 
 #include "common/core/dates.h"
 #include "common/core/paths.h"
+#include "common/core/recordglance.h"
 #include "lkk/store/core/lkkstorefile.h"
 #include "platform/core/clock.h"
 #include "platform/core/xmlleaf.h"
@@ -169,9 +170,7 @@ QString AppendLKKRecord(const LKKRecord& record, int& newNumber) {
       if (!leaf.asciiLeaf()) return true;
       const double value = LeadingNumberUtf8(leaf.text());
       if (value >= kLargestNumber + 0.5) return true;
-      const int n = value >= 0 ? int(std::nearbyint(value)) : 0;
-      for (int seen = glanced.load(); n > seen && !glanced.compare_exchange_weak(seen, n);) {
-      }
+      RaiseTo(glanced, value >= 0 ? int(std::nearbyint(value)) : 0);
     }
     return false;
   });

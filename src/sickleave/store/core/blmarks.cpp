@@ -6,6 +6,7 @@
 
 #include "common/core/dates.h"
 #include "common/core/paths.h"
+#include "common/core/recordglance.h"
 #include "platform/core/clock.h"
 #include "platform/core/xmldoc.h"
 #include "platform/core/xmlleaf.h"
@@ -20,14 +21,6 @@ bool hasNumber(const XmlNode& rec, int number) {
   return LeadingNumberUtf8(XmlLeaf::Text(rec.child(0)).bytes()) == number;
 }
 
-// Passes over, unread, the records whose number is plainly another.
-RecordGlance numberGlance(int number) {
-  return [number](QByteArrayView raw) {
-    const std::optional<QByteArrayView> first = FirstAsciiLeaf(raw);
-    return !first || LeadingNumberUtf8(*first) == number;
-  };
-}
-
 QString failure(const QString& reason) { return QStringLiteral("1") + reason; }
 
 QString missingStore() {
@@ -40,7 +33,7 @@ QString SetBLExported(double code, int number) {
   try {
     if (code != 2) return failure(QStringLiteral("Непознат код на отметка: %1.").arg(code));
     StoreRewrite rewrite(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber"));
-    rewrite.setGlance(numberGlance(number));
+    rewrite.setGlance(NumberGlance(number));
     QString marked;
     bool found = false;
     const StoreRewrite::Result result = rewrite.run(
@@ -72,7 +65,7 @@ QString SetBLExported(double code, int number) {
 QString SetBLPrinted(int number) {
   try {
     StoreRewrite rewrite(PathBLStore(), QStringLiteral("root"), QStringLiteral("RowNumber"));
-    rewrite.setGlance(numberGlance(number));
+    rewrite.setGlance(NumberGlance(number));
     const QDateTime now = Clock::now();
     const auto mark = [&](XmlNode rec) {
       if (!hasNumber(rec, number)) return false;

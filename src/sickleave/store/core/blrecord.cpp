@@ -8,6 +8,7 @@
 
 #include "common/core/dates.h"
 #include "common/core/paths.h"
+#include "common/core/recordglance.h"
 #include "platform/core/clock.h"
 #include "platform/core/xmldoc.h"
 #include "platform/core/xmlleaf.h"
@@ -257,9 +258,7 @@ QString AppendRecord(const QString& path, double mode, const std::function<QStri
       const std::optional<QByteArrayView> first = FirstAsciiLeaf(raw);
       if (!first) return true;
       const double v = std::floor(LeadingNumberUtf8(*first));
-      const qint64 n = v > 0 ? qint64(std::min(v, 1e15)) : 0;
-      for (qint64 seen = glanced.load(); n > seen && !glanced.compare_exchange_weak(seen, n);) {
-      }
+      RaiseTo(glanced, v > 0 ? qint64(std::min(v, 1e15)) : qint64(0));
       return false;
     });
     const auto append = [&](XmlNode root) {
