@@ -17,7 +17,6 @@ void ReportUnsavedMark(const QString& storePath, int number, bool decision, cons
                  QStringLiteral(", не можа да бъде записано в локалната БД:\r\n") + reason.trimmed() +
                  QStringLiteral("\r\n");
   QString error;
-  QDir().mkpath(QFileInfo(storePath).absolutePath());
   if (SubmittedMarks::Keep(storePath, number, error))
     text += QStringLiteral("Отбелязването ще бъде записано при следващото стартиране на програмата или преди "
                            "следващия експорт, така че ") +

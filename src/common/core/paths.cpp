@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/core/diskio.h"
 #include "platform/core/msgbox.h"
 
 namespace {
@@ -17,10 +18,13 @@ QString UnderApp(const QString& relative) {
 
 // A plain file of the same name counts as present: the folder is then taken
 // to exist and whatever is created below it fails, which is reported there.
+// A new folder is flushed into its parent at once: a store saved in it
+// later must not vanish with it in a power cut.
 bool CreateIfMissing(const QString& path, QString& error) {
   if (QFileInfo::exists(path)) return true;
-  if (QDir().mkdir(path)) return true;
-  error = QStringLiteral("папката \"%1\" не може да бъде създадена").arg(QDir::toNativeSeparators(path));
+  QString why;
+  if (diskio::makeFolder(path, why)) return true;
+  error = QStringLiteral("папката \"%1\" не може да бъде създадена (%2)").arg(QDir::toNativeSeparators(path), why);
   return false;
 }
 

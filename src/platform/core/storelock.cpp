@@ -1,20 +1,30 @@
 #include "platform/core/storelock.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLockFile>
+#include <QSet>
 #include <QSysInfo>
 #include <QThread>
+#include <atomic>
+#include <cerrno>
+#include <limits>
+#include <mutex>
 #include <stdexcept>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-#endif
-
+#include "platform/core/clock.h"
+#include "platform/core/diskio.h"
 #include "platform/core/xmldoc.h"
 
 namespace {
@@ -24,10 +34,36 @@ constexpr int kStep = 50;
 
 int g_timeout = kDefaultTimeout;
 std::function<void(int)> g_waiter;
+std::function<void(StoreLockSeam::Step)> g_stepHook;
+
+void reached(StoreLockSeam::Step step) {
+  if (g_stepHook) g_stepHook(step);
+}
+
+// Process-wide state lives as long as the process: never destroyed at exit,
+// while a lock may still be taken on another thread.
+struct Shared {
+  std::mutex mutex;
+  QSet<QString> held;  // the lock files this process holds
+  // When this process first saw a lock file dated ahead of the clock.
+  struct Seen {
+    dev_t device;
+    ino_t inode;
+    qint64 modified;  // nanoseconds since the epoch
+    qint64 firstMs;   // Clock::monotonicMs
+  };
+  QHash<QString, Seen> ahead;
+  std::atomic<quint64> names{0};  // private names made
+};
+Shared& shared() {
+  static Shared* const state = new Shared;
+  return *state;
+}
 
 // QLockFile takes over the lock of a copy that is gone under a second lock
-// file beside it (".rmlock"); a copy killed meanwhile leaves that one behind.
-// Taken and let go once its own owner is gone or it is older than any save.
+// file beside it (".rmlock"); earlier copies of this program did too, and a
+// copy killed meanwhile leaves that one behind. Taken and let go once its own
+// owner is gone or it is older than any save.
 void removeStaleRemovalLock(const QString& lockPath) {
   const QString path = lockPath + QStringLiteral(".rmlock");
   if (!QFileInfo::exists(path)) return;
@@ -36,22 +72,47 @@ void removeStaleRemovalLock(const QString& lockPath) {
   if (removal.tryLock(0)) removal.unlock();
 }
 
-// Who holds a lock file, as far as this computer can tell. QLockFile writes
-// the owner's process id, program, computer name and machine id on lines of
-// their own; a copy killed between making the file and writing them leaves it
-// empty.
+// The bytes of a lock file as QLockFile writes them, so that any copy (and
+// QLockFile itself) tells who holds it: the process id, the program's file
+// name, the computer's name, its machine id and its boot id, a line each.
+QByteArray programOf(qint64 pid) {
+  QByteArray program(4096, Qt::Uninitialized);
+  const QByteArray link = "/proc/" + QByteArray::number(pid) + "/exe";
+  const ssize_t n = ::readlink(link.constData(), program.data(), size_t(program.size()));
+  program.resize(n > 0 ? n : 0);
+  if (program.endsWith(" (deleted)")) program.chop(10);
+  return program.mid(program.lastIndexOf('/') + 1);
+}
+
+const QByteArray& ownLockContents() {
+  static const QByteArray contents = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                                     programOf(QCoreApplication::applicationPid()) + '\n' +
+                                     QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() +
+                                     '\n' + QSysInfo::bootUniqueId() + '\n';
+  return contents;
+}
+
+// Whether a process of this computer runs the program named (as QLockFile
+// asks): one that is gone, or whose id now belongs to another program, is not.
+bool isRunning(qint64 pid, const QByteArray& program) {
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+  if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return false;
+  const QByteArray now = programOf(pid);
+  return now.isEmpty() || program.isEmpty() || now == program;
+}
+
+// Who holds a lock file, as far as this computer can tell from its bytes; a
+// power cut may leave a file empty.
 struct LockOwner {
   bool readable = false;
   bool empty = false;
-  bool here = false;  // on this computer, where QLockFile asks whether the process lives
+  bool here = false;  // on this computer, where it is asked whether the process lives
+  bool gone = false;  // here, and that process is known to be gone
   QString computer;
 };
 
-LockOwner lockOwner(const QString& lockPath) {
+LockOwner ownerOf(const QByteArray& bytes, const QString& lockPath) {
   LockOwner owner;
-  QFile file(lockPath);
-  if (!file.open(QIODevice::ReadOnly)) return owner;
-  const QByteArray bytes = file.read(4096);
   owner.empty = bytes.isEmpty();
   const QList<QByteArray> lines = bytes.split('\n');
   bool number = false;
@@ -63,32 +124,114 @@ LockOwner lockOwner(const QString& lockPath) {
   // The machine id, when both sides know it, decides as QLockFile decides.
   const QByteArray id = lines.value(3), ours = QSysInfo::machineUniqueId();
   if (!id.isEmpty() && !ours.isEmpty()) owner.here = id == ours;
+  if (!owner.here) return owner;
+  const QByteArray boot = lines.value(4), ourBoot = QSysInfo::bootUniqueId();
+  if (pid == QCoreApplication::applicationPid()) {
+    // This very process: its id was used before, by a copy that is gone,
+    // unless this process holds the lock under another name of the file.
+    const std::lock_guard<std::mutex> hold(shared().mutex);
+    owner.gone = !shared().held.contains(lockPath);
+  } else {
+    owner.gone = (!boot.isEmpty() && !ourBoot.isEmpty() && boot != ourBoot) || !isRunning(pid, lines.value(1));
+  }
   return owner;
 }
 
-bool olderThan(const QString& path, int seconds) {
-  const QDateTime changed = QFileInfo(path).lastModified();
-  return changed.isValid() && changed.secsTo(QDateTime::currentDateTime()) > seconds;
+// How long ago a lock file was last written, in seconds; a time ahead of the
+// clock counts from when this process first saw the file so.
+qint64 ageOf(const QString& lockPath, const struct stat& info) {
+  const qint64 modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  const qint64 age = QDateTime::currentMSecsSinceEpoch() / 1000 - qint64(info.st_mtim.tv_sec);
+  if (age >= 0) return age;
+  const std::lock_guard<std::mutex> hold(shared().mutex);
+  Shared::Seen& seen = shared().ahead[lockPath];
+  if (seen.device != info.st_dev || seen.inode != info.st_ino || seen.modified != modified || seen.firstMs == 0)
+    seen = {info.st_dev, info.st_ino, modified, qMax<qint64>(Clock::monotonicMs(), 1)};
+  return (Clock::monotonicMs() - seen.firstMs) / 1000;
 }
 
-#ifdef Q_OS_UNIX
-// A lock file's bytes as QLockFile writes them, so that any copy (and
-// QLockFile itself) tells who holds it: the process id, the program's file
-// name, the computer's name, its machine id and its boot id, a line each.
-const QByteArray& ownLockContents() {
-  static const QByteArray contents = [] {
-    QByteArray program(4096, Qt::Uninitialized);
-    const ssize_t n = ::readlink("/proc/self/exe", program.data(), size_t(program.size()));
-    program.resize(n > 0 ? n : 0);
-    if (program.endsWith(" (deleted)")) program.chop(10);
-    program = program.mid(program.lastIndexOf('/') + 1);
-    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + program + '\n' +
-           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
-           QSysInfo::bootUniqueId() + '\n';
-  }();
-  return contents;
+// A look at the lock file that stands at the lock's name.
+struct Look {
+  enum { Vanished, Removed, Held, Honoured } what = Vanished;
+  LockOwner owner;
+};
+
+// Whether the file open as fd still stands at path (it was not removed or
+// replaced meanwhile).
+bool standsAt(int fd, const QByteArray& path) {
+  struct stat open {}, named {};
+  return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
 }
-#endif
+
+Look lookAt(const QString& lockPath) {
+  Look look;
+  const QByteArray path = QFile::encodeName(lockPath);
+  const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return look;
+    // Not to be read here (another user's, a link): honoured as one whose
+    // owner cannot be asked, and never removed.
+    look.what = Look::Honoured;
+    return look;
+  }
+  struct stat info {};
+  ::fstat(fd, &info);
+  // The flock of a live owner: whoever holds it is at work, whatever the
+  // file says. While it is free here, no copy of this computer holds it.
+  const bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  QByteArray bytes(4096, Qt::Uninitialized);
+  const ssize_t n = ::pread(fd, bytes.data(), size_t(bytes.size()), 0);
+  bytes.resize(n > 0 ? n : 0);
+  look.owner = ownerOf(bytes, lockPath);
+  if (inUse) {
+    look.what = Look::Held;
+  } else {
+    bool stale = false;
+    if (look.owner.readable && look.owner.here)
+      stale = look.owner.gone;
+    else
+      stale = ageOf(lockPath, info) > (look.owner.empty ? kEmptyLockSeconds : kLongestSaveSeconds);
+    // Removed under its flock, and only the very file looked at: another copy
+    // that took it over meanwhile made a new one, which stands at the name
+    // now. (A file system without flock has no such guard.)
+    if (!standsAt(fd, path))
+      look.what = Look::Vanished;
+    else if (stale && ::unlink(path.constData()) == 0)
+      look.what = Look::Removed;
+    else
+      look.what = Look::Honoured;
+  }
+  ::close(fd);
+  return look;
+}
+
+// The private name of a lock file being made: hidden beside the store, with
+// this process's id and a count.
+QString privatePrefix(const QString& lockPath) {
+  const QFileInfo info(lockPath);
+  return QLatin1Char('.') + info.fileName() + QLatin1Char('-');
+}
+
+// Private files that a copy killed while it made its lock left behind: no
+// copy holds their flock. One whose maker is still at it is held.
+void removeLeftPrivateFiles(const QString& lockPath) {
+  const QFileInfo info(lockPath);
+  const QByteArray prefix = QFile::encodeName(privatePrefix(lockPath));
+  const QByteArray folder = QFile::encodeName(info.absolutePath());
+  DIR* dir = ::opendir(folder.constData());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const QByteArrayView name(entry->d_name);
+    if (!name.startsWith(prefix)) continue;
+    const QByteArray path = folder + '/' + name.toByteArray();
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && standsAt(fd, path)) ::unlink(path.constData());
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
 
 void waitStep(int msecs) {
   if (g_waiter)
@@ -99,85 +242,124 @@ void waitStep(int msecs) {
 
 }  // namespace
 
-StoreLock::StoreLock(const QString& storePath) : storePath_(storePath) {}
+StoreLock::StoreLock(const QString& storePath)
+    : storePath_(storePath), lockPath_(storePath + QStringLiteral(".lck")) {}
 
 StoreLock::~StoreLock() {
-#ifdef Q_OS_UNIX
-  if (made_ >= 0) {
-    // The name goes while the file is still held: no copy meanwhile finds it
-    // unheld and takes it for a dead copy's.
-    ::unlink(QFile::encodeName(storePath_ + QStringLiteral(".lck")).constData());
-    ::close(made_);
-  }
-#endif
-  if (lock_) lock_->unlock();
+  if (held_ < 0) return;
+  // The name goes while the file is still held: no copy meanwhile finds it
+  // unheld and takes it for a dead copy's.
+  ::unlink(QFile::encodeName(lockPath_).constData());
+  ::close(held_);
+  const std::lock_guard<std::mutex> hold(shared().mutex);
+  shared().held.remove(lockPath_);
 }
 
-bool StoreLock::makeAtOnce() {
-#ifdef Q_OS_UNIX
-  const QByteArray path = QFile::encodeName(storePath_ + QStringLiteral(".lck"));
-  const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  // Held as QLockFile holds its own (the other copies' QLockFile asks).
-  ::flock(fd, LOCK_EX | LOCK_NB);
+StoreLock::Made StoreLock::refuse(const QString& why) {
+  error_ = QStringLiteral("Файлът „%1“ не може да бъде заключен за запис: %2. Нищо не е записано.")
+               .arg(QDir::toNativeSeparators(storePath_), why);
+  return Made::Failed;
+}
+
+// The owner's bytes into a lock file made as name; on a failure the file goes.
+bool StoreLock::writeOwner(int fd, const QByteArray& name) {
   const QByteArray& contents = ownLockContents();
-  if (::write(fd, contents.constData(), size_t(contents.size())) != contents.size()) {
-    ::unlink(path.constData());
-    ::close(fd);
-    return false;
-  }
-  made_ = fd;
-  return true;
-#else
+  QString why;
+  if (diskio::writeAll(fd, contents.constData(), contents.size(), why)) return true;
+  ::unlink(name.constData());
+  ::close(fd);
+  refuse(why);
   return false;
-#endif
+}
+
+StoreLock::Made StoreLock::make() {
+  const QString prefix = QFileInfo(lockPath_).absolutePath() + QLatin1Char('/') + privatePrefix(lockPath_) +
+                         QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');
+  const QByteArray lockName = QFile::encodeName(lockPath_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QByteArray name = QFile::encodeName(prefix + QString::number(++shared().names));
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return refuse(diskio::reasonOf(errno));
+    }
+    reached(StoreLockSeam::Step::Created);
+    // Held at once; another copy clearing what a killed copy left may have
+    // it for a moment, and then removes it: a new one is made.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      ::close(fd);
+      continue;
+    }
+    reached(StoreLockSeam::Step::Flocked);
+    if (!writeOwner(fd, name)) return Made::Failed;
+    reached(StoreLockSeam::Step::Written);
+    // link(2) never replaces a name: the lock appears whole, or not at all.
+    const bool linked = ::link(name.constData(), lockName.constData()) == 0;
+    const int failure = errno;
+    if (linked) reached(StoreLockSeam::Step::Linked);
+    ::unlink(name.constData());
+    if (linked) {
+      held_ = fd;
+      return Made::Made;
+    }
+    ::close(fd);
+    switch (failure) {
+      case EEXIST:
+        return Made::Taken;
+      case ENOENT:
+        continue;  // removed meanwhile as a killed copy's
+      case EPERM:
+      case EOPNOTSUPP:
+      case EXDEV:
+      case EMLINK:
+      case ENOSYS:
+        return makeInPlace();
+      default:
+        return refuse(diskio::reasonOf(failure));
+    }
+  }
+  return refuse(QStringLiteral("неизвестна грешка"));
+}
+
+StoreLock::Made StoreLock::makeInPlace() {
+  const QByteArray name = QFile::encodeName(lockPath_);
+  const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? Made::Taken : refuse(diskio::reasonOf(errno));
+  ::flock(fd, LOCK_EX | LOCK_NB);
+  if (!writeOwner(fd, name)) return Made::Failed;
+  held_ = fd;
+  return Made::Made;
 }
 
 bool StoreLock::acquire() {
   error_.clear();
-  if (made_ >= 0 || (lock_ && lock_->isLocked())) return true;
-  const QString lockPath = storePath_ + QStringLiteral(".lck");
-  if (makeAtOnce()) {
-    removeStaleRemovalLock(lockPath);
-    return true;
-  }
-  lock_ = std::make_unique<QLockFile>(lockPath);
-  // Another copy that is alive keeps its lock however long it works; only the
-  // lock of a copy that is gone is taken over.
-  lock_->setStaleLockTime(0);
+  if (held_ >= 0) return true;
   int waited = 0;
-  LockOwner owner;
+  int quick = 0;  // tries again at once, after a lock went
+  Look look;
   for (;;) {
-    if (lock_->tryLock(0)) {
-      removeStaleRemovalLock(lockPath);
+    const Made made = make();
+    if (made == Made::Failed) return false;
+    if (made == Made::Made) {
+      {
+        const std::lock_guard<std::mutex> hold(shared().mutex);
+        shared().held.insert(lockPath_);
+      }
+      removeStaleRemovalLock(lockPath_);
+      removeLeftPrivateFiles(lockPath_);
       return true;
     }
-    if (lock_->error() != QLockFile::LockFailedError) break;
-    // A lock whose owner cannot be asked (unreadable, or of another computer)
-    // is honoured while a save could still be running under it; after that
-    // its copy is gone. QLockFile takes it over by its own safe steps, which
-    // look at the age again.
-    owner = lockOwner(lockPath);
-    const int staleAfter = owner.empty ? kEmptyLockSeconds : kLongestSaveSeconds;
-    if (!(owner.readable && owner.here) && olderThan(lockPath, staleAfter)) {
-      lock_->setStaleLockTime(staleAfter * 1000);
-      const bool taken = lock_->tryLock(0);
-      lock_->setStaleLockTime(0);
-      if (taken) {
-        removeStaleRemovalLock(lockPath);
-        return true;
-      }
-    }
+    look = lookAt(lockPath_);
+    if ((look.what == Look::Vanished || look.what == Look::Removed) && ++quick < 100) continue;
     if (waited >= g_timeout) break;
     waitStep(kStep);
     waited += kStep;
   }
+  const LockOwner& owner = look.owner;
   const QString shown = QDir::toNativeSeparators(storePath_);
-  const QString lockShown = QDir::toNativeSeparators(lockPath);
+  const QString lockShown = QDir::toNativeSeparators(lockPath_);
   const int minutes = kLongestSaveSeconds / 60;
-  if (lock_->error() != QLockFile::LockFailedError)
-    error_ = QStringLiteral("Файлът „%1“ не може да бъде заключен за запис. Нищо не е записано.").arg(shown);
-  else if (owner.readable && owner.here)
+  if (owner.readable && owner.here)
     error_ = QStringLiteral("Файлът „%1“ се променя от друго копие на програмата. Нищо не е записано; опитайте отново.")
                  .arg(shown);
   else if (owner.readable)
@@ -194,7 +376,6 @@ bool StoreLock::acquire() {
                  .arg(shown, lockShown,
                       owner.empty ? QStringLiteral("%1 секунди").arg(kEmptyLockSeconds)
                                   : QStringLiteral("%1 минути").arg(minutes));
-  lock_.reset();
   return false;
 }
 
@@ -242,10 +423,12 @@ bool StoreChange::save() {
 }
 
 namespace StoreLockSeam {
+void setStepHook(std::function<void(Step)> hook) { g_stepHook = std::move(hook); }
 void setTimeout(int msecs) { g_timeout = msecs; }
 void setWaiter(std::function<void(int)> waiter) { g_waiter = std::move(waiter); }
 void reset() {
   g_timeout = kDefaultTimeout;
   g_waiter = nullptr;
+  g_stepHook = nullptr;
 }
 }  // namespace StoreLockSeam

@@ -1,20 +1,29 @@
 #pragma once
 // One copy of the program at a time changes a store: a read-modify-write runs
 // while it holds the store's lock file (the store's path with ".lck"), so two
-// copies on one data folder never save over each other's records. The lock of
-// a copy that is gone is taken over: at once when it names a process of this
-// computer that no longer runs (QLockFile asks); an empty one (a power cut
-// may leave it so) once it is older than kEmptyLockSeconds; once it is older
-// than any save can last (kLongestSaveSeconds) when its owner cannot be asked
-// otherwise: a lock left garbled, or one of another computer sharing the data
-// folder. The lock of a live copy on this computer is never taken over.
-#include <QLockFile>
+// copies on one data folder never save over each other's records.
+//
+// The lock file holds its owner's process id, program, computer, machine id
+// and boot id, a line each (the bytes QLockFile writes), and its owner keeps
+// an flock on it for as long as it holds it. It is written whole under a
+// private name and then linked to the ".lck" name, so that no copy ever sees
+// a live copy's lock empty or half written.
+//
+// A lock that another copy holds (its flock is taken) is never taken over.
+// One whose flock is free is taken over at once when it names a process of
+// this computer that no longer runs, one of an earlier boot, or this very
+// process (a process id used again); an empty one (a power cut may leave the
+// file so) once it is older than kEmptyLockSeconds; a garbled one, or one of
+// another computer sharing the data folder, once it is older than any save
+// can last (kLongestSaveSeconds). A lock whose time lies ahead of the clock
+// (the clock set back after a power cut) counts its age from when this copy
+// first saw it.
 #include <QString>
 #include <functional>
 #include <memory>
 
-// A copy writes its lock file at once after making it: one left empty longer
-// than this was left by a copy that is gone.
+// A copy writes its lock file before the file bears the lock's name: one left
+// empty longer than this was left so by a power cut.
 constexpr int kEmptyLockSeconds = 30;
 
 class StoreLock {
@@ -32,15 +41,17 @@ class StoreLock {
   QString errorString() const { return error_; }
 
  private:
-  // A free lock is made here, in QLockFile's own form, rather than by
-  // QLockFile, which flushes every lock file to the disk: that flush alone
-  // took a quarter of a small store's save. A power cut may then leave the
-  // lock file empty on the disk; it is taken over after kEmptyLockSeconds.
-  // made_ holds the file open while the lock is had (-1 when it is not).
-  bool makeAtOnce();
-  QString storePath_;
-  std::unique_ptr<QLockFile> lock_;
-  int made_ = -1;
+  enum class Made { Made, Taken, Failed };
+  // Makes the lock file whole under a private name and links it to the lock's
+  // name (Taken when that name stands already). Failed: error_ is set.
+  Made make();
+  // make on a file system that has no hard links: the lock file is created
+  // at its name and written there.
+  Made makeInPlace();
+  bool writeOwner(int fd, const QByteArray& name);
+  Made refuse(const QString& why);  // error_ set with why
+  QString storePath_, lockPath_;
+  int held_ = -1;  // the lock file, open and flocked while the lock is had
   QString error_;
 };
 
@@ -78,6 +89,11 @@ class StoreChange {
 };
 
 namespace StoreLockSeam {
+// The steps of making a lock file, in order: the private file created, its
+// flock taken, its bytes written, and the file linked to the lock's name.
+enum class Step { Created, Flocked, Written, Linked };
+// Runs after each step (a test stops or kills the copy there).
+void setStepHook(std::function<void(Step)> hook);
 // The longest wait for a lock, in milliseconds (3000 unless a test says otherwise).
 void setTimeout(int msecs);
 // How the lock waits between two tries (by default the thread sleeps). The

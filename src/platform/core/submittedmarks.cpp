@@ -4,6 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/core/diskio.h"
 #include "platform/core/xmldoc.h"
 
 namespace {
@@ -26,19 +33,40 @@ namespace SubmittedMarks {
 
 bool Keep(const QString& storePath, int number, QString& error) {
   const QFileInfo store(storePath);
-  const QString path = store.absolutePath() + QLatin1Char('/') + prefixOf(store) + QString::number(number);
-  QFile file(path);
-  // Created new, never through a link; one kept already is as good.
-  if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-    const bool written = file.write(QByteArray::number(number)) > 0 && file.flush();
-    file.close();
-    if (written) return true;
-    file.remove();
-  } else if (QFileInfo(path).isFile() && !QFileInfo(path).isSymLink()) {
-    return true;
+  const QString folder = store.absolutePath();
+  const QString path = folder + QLatin1Char('/') + prefixOf(store) + QString::number(number);
+  QString why;
+  const auto failed = [&] {
+    error = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(QDir::toNativeSeparators(path), why);
+    return false;
+  };
+  if (!diskio::makePath(folder, why)) return failed();
+  const QByteArray name = QFile::encodeName(path);
+  // Created new, never through a link; one kept already is as good, once it
+  // is on the disk too.
+  int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  bool made = fd >= 0;
+  if (!made && errno == EEXIST) fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = diskio::reasonOf(errno);
+    return failed();
   }
-  error = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-  return false;
+  struct stat info {};
+  if (!made && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(fd);
+    why = diskio::reasonOf(EEXIST);
+    return failed();
+  }
+  const QByteArray bytes = QByteArray::number(number);
+  const bool kept = (!made || diskio::writeAll(fd, bytes.constData(), bytes.size(), why)) && diskio::syncFile(fd, why);
+  ::close(fd);
+  if (!kept) {
+    if (made) ::unlink(name.constData());
+    return failed();
+  }
+  // Until its name is on the disk a power cut takes the mark away, and the
+  // next export would file the record again.
+  return diskio::syncFolder(folder, why) || failed();
 }
 
 Kept Find(const QString& storePath) {

@@ -29,6 +29,7 @@
 #endif
 
 #include "platform/core/cp1251.h"
+#include "platform/core/diskio.h"
 #include "platform/core/xmlarena.h"
 #include "platform/core/xmlinternal.h"
 
@@ -36,7 +37,6 @@ namespace xmlinternal {
 
 qint64 g_failSaveAfter = -1;
 int g_failSaveSkips = 0;  // saves that still succeed before the failing one
-int g_syncs = 0;
 thread_local constinit qint64 t_steps = 0;
 
 void initLibxml() {
@@ -307,23 +307,6 @@ bool holdsOverlongText(xmlNodePtr top) {
   return false;
 }
 
-#ifdef Q_OS_UNIX
-// Flushes a file or folder to the disk, so that a power cut after a save
-// finds the new store, not an empty or half-written one.
-bool syncToDisk(int fd) {
-  if (fd < 0 || ::fsync(fd) != 0) return false;
-  ++g_syncs;
-  return true;
-}
-
-void syncFolder(const QString& folder) {
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  syncToDisk(fd);
-  ::close(fd);
-}
-#endif
-
 constexpr char kTemporaryMark[] = ".yovra-tmp-";
 
 // The file a save replaces: a symbolic link is followed to the file it names
@@ -333,6 +316,8 @@ QString finalTarget(const QString& path) {
   for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
   return info.isSymLink() ? path : info.filePath();
 }
+
+bool createWith(const QString& path, int mode, QFile& file, QString& error);
 
 // Creates a new temporary file beside target (TemporaryFileTemplate), never
 // one that exists, and opens it for writing. It takes the permissions of the
@@ -348,22 +333,11 @@ bool openTemporary(const QString& target, QFile& file, QString& name, QString& e
     for (int i = 0; i < 6; ++i)
       name += QLatin1Char(kChars[QRandomGenerator::system()->bounded(int(sizeof(kChars) - 1))]);
     // Unreadable to others until it has the store's permissions.
-    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          existing.exists() ? 0600 : 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      error = QString::fromLocal8Bit(std::strerror(errno));
-      return false;
+    if (createWith(name, existing.exists() ? 0600 : 0666, file, error)) {
+      if (existing.exists()) file.setPermissions(existing.permissions());
+      return true;
     }
-    file.setFileName(name);
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-      ::close(fd);
-      QFile::remove(name);
-      error = file.errorString();
-      return false;
-    }
-    if (existing.exists()) file.setPermissions(existing.permissions());
-    return true;
+    if (!error.isEmpty()) return false;
   }
   error = QStringLiteral("няма свободно име за временен файл");
   return false;
@@ -387,28 +361,52 @@ bool openTemporary(const QString& target, QFile& file, QString& name, QString& e
 #endif
 }
 
-// Puts the complete temporary file in target's place in one step.
+bool createNew(const QString& path, QFile& file, QString& error) { return createWith(path, 0666, file, error); }
+
+// createNew with these permissions (before the umask).
+bool createWith(const QString& path, int mode, QFile& file, QString& error) {
+  error.clear();
+  // O_EXCL: an existing file, or a link at the name (also one that points
+  // nowhere), makes it fail.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) {
+    error = errno == EEXIST ? QString() : diskio::reasonOf(errno);
+    return false;
+  }
+  file.setFileName(path);
+  if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    QFile::remove(path);
+    error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+bool writeBytes(QFile& file, QByteArrayView bytes, QString& error) {
+  return diskio::writeAll(file.handle(), bytes.data(), bytes.size(), error);
+}
+
 bool finishFile(QFile& file, QString& error) {
+  // Everything goes through writeBytes: nothing waits in the file's buffer.
   bool ok = file.flush();
-#ifdef Q_OS_UNIX
+  if (!ok) error = file.errorString();
   // On the disk before any rename: otherwise a power cut can leave the new
   // name on a file whose bytes never arrived.
-  ok = ok && syncToDisk(file.handle());
-#endif
+  ok = ok && diskio::syncFile(file.handle(), error);
   if (ok) {
     file.close();
     ok = file.error() == QFileDevice::NoError;
+    if (!ok) error = file.errorString();
   }
-  if (!ok) error = file.errorString();
   return ok;
 }
 
+// Puts the complete temporary file in target's place in one step.
 bool replaceFile(const QString& temporary, const QString& target, QString& error) {
-  std::error_code failed;
-  std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(target).toStdString(),
-                          failed);
-  if (failed) error = QString::fromLocal8Bit(failed.message().c_str());
-  return !failed;
+  if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0) return true;
+  error = diskio::reasonOf(errno);
+  return false;
 }
 
 }  // namespace xmlinternal
@@ -742,22 +740,23 @@ bool XmlDoc::save(const QString& path) {
     QFile::remove(temporary);
   };
   if (failAfter >= 0) {
-    file.write(bytes.constData(), qMin(failAfter, qint64(bytes.size())));
+    writeBytes(file, QByteArrayView(bytes).first(qMin(failAfter, qint64(bytes.size()))), fileError);
     discard();
     error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: записът е прекъснат.").arg(shown);
     return false;
   }
-  const bool written = file.write(bytes) == bytes.size();
-  if (!written) fileError = file.errorString();
-  if (!written || !finishFile(file, fileError) || !replaceFile(temporary, target, fileError)) {
+  if (!writeBytes(file, bytes, fileError) || !finishFile(file, fileError) ||
+      !replaceFile(temporary, target, fileError)) {
     error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, fileError);
     discard();
     return false;
   }
-#ifdef Q_OS_UNIX
-  // The rename itself lives in the folder.
-  syncFolder(QFileInfo(target).absolutePath());
-#endif
+  // The rename itself lives in the folder: until the folder is on the disk,
+  // a power cut may bring the old store back.
+  if (!diskio::syncFolder(QFileInfo(target).absolutePath(), fileError)) {
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, fileError);
+    return false;
+  }
   RemoveStaleTemporaries(target);
   return true;
 }
@@ -767,23 +766,18 @@ bool XmlDoc::saveNew(const QString& path) {
   const QString shown = shownPath(path);
   const QByteArray bytes = bytesToSave(shown, failAfter);
   if (bytes.isEmpty()) return false;
-  // Created by this call or not at all: an existing file, or a link at the
-  // name (also one that points nowhere), makes the open fail.
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-    error_ = QFileInfo(path).isSymLink() || QFileInfo::exists(path)
-                 ? QStringLiteral("Файлът „%1“ вече съществува.").arg(shown)
-                 : QStringLiteral("Файлът „%1“ не може да бъде създаден: %2").arg(shown, file.errorString());
+  QFile file;
+  QString why;
+  if (!createNew(path, file, why)) {
+    error_ = why.isEmpty() ? QStringLiteral("Файлът „%1“ вече съществува.").arg(shown)
+                           : QStringLiteral("Файлът „%1“ не може да бъде създаден: %2").arg(shown, why);
     return false;
   }
   bool written = false;
-  QString why;
   if (failAfter >= 0)
-    file.write(bytes.constData(), qMin(failAfter, qint64(bytes.size())));
-  else if (file.write(bytes) != bytes.size())
-    why = file.errorString();
+    writeBytes(file, QByteArrayView(bytes).first(qMin(failAfter, qint64(bytes.size()))), why);
   else
-    written = finishFile(file, why);
+    written = writeBytes(file, bytes, why) && finishFile(file, why);
   if (!written) {
     error_ = failAfter >= 0 ? QStringLiteral("Файлът „%1“ не може да бъде записан: записът е прекъснат.").arg(shown)
                             : QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, why);
@@ -791,9 +785,10 @@ bool XmlDoc::saveNew(const QString& path) {
     file.remove();  // this call's own file, never another
     return false;
   }
-#ifdef Q_OS_UNIX
-  syncFolder(QFileInfo(path).absolutePath());
-#endif
+  if (!diskio::syncFolder(QFileInfo(path).absolutePath(), why)) {
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, why);
+    return false;
+  }
   return true;
 }
 
@@ -858,7 +853,7 @@ void XmlSaveSeam::failNextSaveAfter(qint64 bytes, int skipSaves) {
   g_failSaveSkips = skipSaves;
 }
 
-int XmlSaveSeam::syncCount() { return g_syncs; }
+int XmlSaveSeam::syncCount() { return DiskSeam::flushCount(); }
 
 void XmlWorkSeam::reset() { t_steps = 0; }
 

@@ -172,14 +172,17 @@ bool holdsOverlongText(xmlNodePtr top);
 xmlDocPtr readBytes(QByteArrayView bytes, const char* forcedEncoding, QString& error);
 // The test seam of saves: the bytes the save at hand writes before it fails, or -1.
 qint64 takeSaveFailure();
-#ifdef Q_OS_UNIX
-bool syncToDisk(int fd);
-void syncFolder(const QString& folder);
-#endif
 // The file a save replaces (a symbolic link followed), a new temporary file
 // beside it opened for writing, and the step that puts it in the file's place.
 QString finalTarget(const QString& path);
 bool openTemporary(const QString& target, QFile& file, QString& name, QString& error);
+// A file made at path by this call or not at all (nothing is written through
+// a link there), opened for writing; false with error, which is empty when
+// something stands at the name already.
+bool createNew(const QString& path, QFile& file, QString& error);
+// Writes all the bytes to a file of openTemporary or createNew; false with
+// the reason (a full disk said so in Bulgarian).
+bool writeBytes(QFile& file, QByteArrayView bytes, QString& error);
 bool replaceFile(const QString& temporary, const QString& target, QString& error);
 // Flushes what was written to the disk and closes the file; false with the reason.
 bool finishFile(QFile& file, QString& error);

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/core/cp1251.h"
+#include "platform/core/diskio.h"
 #include "platform/core/storelock.h"
 #include "platform/core/xmlarena.h"
 #include "platform/core/xmlinternal.h"
@@ -1307,11 +1308,10 @@ class Sink {
   // A file created here or not at all, written in place (no rename).
   bool openNew(const QString& path) {
     target_ = path;
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-      error_ = QFileInfo(path).isSymLink() || QFileInfo::exists(path)
-                   ? QStringLiteral("Файлът „%1“ вече съществува.").arg(shown_)
-                   : QStringLiteral("Файлът „%1“ не може да бъде създаден: %2").arg(shown_, file_.errorString());
+    QString why;
+    if (!createNew(path, file_, why)) {
+      error_ = why.isEmpty() ? QStringLiteral("Файлът „%1“ вече съществува.").arg(shown_)
+                             : QStringLiteral("Файлът „%1“ не може да бъде създаден: %2").arg(shown_, why);
       return false;
     }
     temporary_ = path;  // removed unless finished
@@ -1372,7 +1372,6 @@ class Sink {
     }
     const qint64 failAfter = takeSaveFailure();
     if (failAfter >= 0) {
-      file_.flush();
       file_.resize(qMin(failAfter, written_));
       discard();
       error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: записът е прекъснат.").arg(shown_);
@@ -1395,6 +1394,14 @@ class Sink {
     QFile::remove(temporary_);
     temporary_.clear();
   }
+  // Flushes the folder of the file put in place onto the disk: the rename or
+  // the new name lives there. false with error set.
+  bool syncFolder() {
+    QString why;
+    if (diskio::syncFolder(QFileInfo(target_).absolutePath(), why)) return true;
+    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, why);
+    return false;
+  }
   QString error() const { return error_; }
 
  private:
@@ -1409,14 +1416,15 @@ class Sink {
       buffer_.resize(0);  // the block is kept for the next bytes
       return;
     }
-    if (file_.write(buffer_.constData(), size) != size)
-      error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, file_.errorString());
+    QString why;
+    if (!writeBytes(file_, buffer_, why))
+      error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, why);
     written_ += size;
     buffer_.resize(0);  // the block is kept for the next bytes
 #ifdef Q_OS_LINUX
     // The disk starts on what is written while the rest is still being read,
     // so that the flush at the end waits only for the last blocks.
-    if (written_ - handedToDisk_ >= kWriteBehind && file_.flush()) {
+    if (written_ - handedToDisk_ >= kWriteBehind) {
       ::sync_file_range(file_.handle(), handedToDisk_, written_ - handedToDisk_, SYNC_FILE_RANGE_WRITE);
       handedToDisk_ = written_;
     }
@@ -2097,13 +2105,6 @@ void PrepareStoreStreams() {
   if (!checking.start(both)) ++started;
 }
 
-void SyncFolder(const QString& folder) {
-#ifdef Q_OS_UNIX
-  syncFolder(folder);
-#else
-  Q_UNUSED(folder);
-#endif
-}
 
 bool RenderPlain(const XmlNode& node, QByteArray& out, std::initializer_list<std::pair<XmlNode, QByteArrayView>> texts) {
   const xmlNodePtr n = node.raw();
@@ -2377,10 +2378,11 @@ StoreRewrite::Result StoreRewrite::runHoldingLock(bool createWhenMissing, const 
     error_ = sink.error();
     return Result::Failed;
   }
-#ifdef Q_OS_UNIX
-  // The rename itself lives in the folder.
-  syncFolder(QFileInfo(sink.target()).absolutePath());
-#endif
+  // Until the folder is on the disk, a power cut may bring the old store back.
+  if (!sink.syncFolder()) {
+    error_ = sink.error();
+    return Result::Failed;
+  }
   RemoveStaleTemporaries(sink.target());
   return Result::Written;
 }
@@ -2415,11 +2417,7 @@ bool NewFileStream::append(QByteArrayView rendered) {
 bool NewFileStream::finish() {
   if (!out_) return false;
   out_->sink.put("</" + root_ + ">\n");
-  if (!out_->sink.commit(true)) return false;
-#ifdef Q_OS_UNIX
-  syncFolder(QFileInfo(path_).absolutePath());
-#endif
-  return true;
+  return out_->sink.commit(true) && out_->sink.syncFolder();
 }
 
 QString NewFileStream::errorString() const { return out_ ? out_->sink.error() : QString(); }

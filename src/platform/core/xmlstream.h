@@ -111,10 +111,6 @@ class PlainRecord {
 // it reads goes as fast as the next ones.
 void PrepareStoreStreams();
 
-// Flushes a folder to the disk: the names made or changed in it so far (a
-// rename among them) are there after a power cut.
-void SyncFolder(const QString& folder);
-
 // Appends to out a node's bytes as a store's new file gets them
 // (windows-1251, as XmlDoc::save writes them). False, with out as it was,
 // for a node that is not written that plain way (attributes, namespaces,

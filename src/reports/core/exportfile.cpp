@@ -21,6 +21,7 @@
 #include "platform/core/submittedmarks.h"
 #include "platform/core/xmlarena.h"
 #include "platform/core/xmlleaf.h"
+#include "platform/core/diskio.h"
 #include "platform/core/xmlstream.h"
 #include "reports/core/blinfo.h"
 #include "reports/core/blrecord.h"
@@ -543,7 +544,12 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
           // The pending name on the disk before the store is replaced: after a
           // power cut a file under its part name is thrown away, and with it
           // records marked exported would never be filed.
-          SyncFolder(folder);
+          if (QString why; !diskio::syncFolder(folder, why)) {
+            QFile::remove(pending);
+            throw std::runtime_error(QStringLiteral("Файлът „%1“ не може да бъде записан: %2")
+                                         .arg(QDir::toNativeSeparators(path), why)
+                                         .toStdString());
+          }
           pendingMade = true;
           Reached(Step::Pending);
           return true;
