@@ -6,10 +6,15 @@
 //   storetool <data folder> ranges <count> <first>  enters count ranges of ten numbers from range <first>
 //   storetool <data folder> issue <count>            takes count numbers from the ranges as a sick leave
 //                                                    does; prints each number while it holds it
-//   storetool <store path> hold                      holds the store's lock until stdin closes
+//   storetool <store path> hold [stop|kill <step>]   holds the store's lock until stdin closes; stopped
+//                                                    (SIGSTOP) or killed at a step of taking it
+//                                                    (Created, Flocked, Written, Linked). Stopped, it
+//                                                    tries once when it goes on, and says "refused"
+//                                                    when the lock is another's
 #include <QApplication>
 #include <QFile>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
 
 #include "common/core/shared.h"
@@ -95,9 +100,30 @@ int issueNumbers(int count) {
   return 0;
 }
 
-int holdLock(const QString& storePath) {
+int holdLock(const QString& storePath, const QString& how, const QString& step) {
+  static const QStringList steps = {"Created", "Flocked", "Written", "Linked"};
+  const int at = steps.indexOf(step);
+  if (!how.isEmpty() && at < 0) return fail(QStringLiteral("unknown step ") + step);
+  if (!how.isEmpty()) {
+    const int signal = how == QLatin1String("kill") ? SIGKILL : SIGSTOP;
+    // Once: a stopped copy that goes on may make its lock file again.
+    StoreLockSeam::setStepHook([at, signal, once = true](StoreLockSeam::Step reached) mutable {
+      if (int(reached) == at && once) {
+        once = false;
+        ::raise(signal);
+      }
+    });
+    // Once it goes on, one look: the lock is another's or it is this one's.
+    StoreLockSeam::setTimeout(0);
+  }
   StoreLock lock(storePath);
-  if (!lock.acquire()) return fail(lock.errorString());
+  if (!lock.acquire()) {
+    if (!how.isEmpty()) {
+      say(QStringLiteral("refused"));
+      return 0;
+    }
+    return fail(lock.errorString());
+  }
   say(QStringLiteral("held"));
   QTextStream in(stdin);
   while (!in.atEnd()) in.readLine();
@@ -113,7 +139,7 @@ int main(int argc, char** argv) {
   if (args.size() < 3) return fail(QStringLiteral("usage: storetool <folder> <command> [count] [tag]"));
   MsgBoxSeam::startScript();  // a message is a failure to report, never a window to wait on
   const QString command = args[2];
-  if (command == QLatin1String("hold")) return holdLock(args[1]);
+  if (command == QLatin1String("hold")) return holdLock(args[1], args.value(3), args.value(4));
   SetAppPathOverride(args[1]);
   ClientMedInsRegNumber = kInstitution;
   const int count = args.value(3).toInt();

@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <unistd.h>
 
+#include "platform/core/clock.h"
 #include "platform/core/xmldoc.h"
 
 namespace {
@@ -25,6 +27,17 @@ class StoreLockTest : public ::testing::Test {
   void TearDown() override { StoreLockSeam::reset(); }
 
   QString store() const { return dir_.filePath(QStringLiteral("store.xml")); }
+  // The bytes QLockFile writes into a lock file of this process.
+  QByteArray qLockFileBytes() const {
+    const QString other = dir_.filePath(QStringLiteral("other.lck"));
+    QLockFile reference(other);
+    EXPECT_TRUE(reference.tryLock(0));
+    QFile made(other);
+    EXPECT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray bytes = made.readAll();
+    reference.unlock();
+    return bytes;
+  }
   QString lockFile() const { return store() + QStringLiteral(".lck"); }
 
   // A file with these bytes, last changed ageSeconds ago.
@@ -81,6 +94,15 @@ TEST_F(StoreLockTest, LockOfAnOwnerThatCannotBeAskedIsTakenOverOnceStale) {
     const char* told;  // part of the message when refused
   };
   const QByteArray foreign = "4242\nyovra\nother-computer.example\nother-machine-id\n";
+  // This very process, as its lock file names it.
+  const QByteArray ours = qLockFileBytes();
+  // A process that lives (the one that started this test), named with its
+  // program, but of an earlier boot.
+  QList<QByteArray> lines = ours.split('\n');
+  lines[0] = QByteArray::number(qint64(::getppid()));
+  lines[1] = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(::getppid()))).fileName().toUtf8();
+  lines[4] = "00000000-earlier-boot";
+  const QByteArray earlierBoot = lines.join('\n');
   const Case cases[] = {
       {"empty, fresh", "", 0, false, "повреден). Нищо не е записано. Ако никое друго копие на програмата не работи с тези данни, изтрийте заключващия файл; след 30 секунди"},
       // A power cut leaves the lock of the copy at work empty on the disk.
@@ -93,6 +115,9 @@ TEST_F(StoreLockTest, LockOfAnOwnerThatCannotBeAskedIsTakenOverOnceStale) {
       {"another computer's, fresh", foreign, 60, false, "на компютъра „other-computer.example“"},
       {"another computer's, older than any save", foreign, 2 * kLongestSaveSeconds, true, ""},
       {"a process of this computer that is gone", "999999999\nyovra\n\n", 0, true, ""},
+      // A copy that is gone named the id this process has now.
+      {"this very process, which does not hold it", ours, 0, true, ""},
+      {"a process of an earlier boot", earlierBoot, 0, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,13 +147,7 @@ TEST_F(StoreLockTest, LockOfAnOwnerThatCannotBeAskedIsTakenOverOnceStale) {
 // and QLockFile itself tell who holds it; while it is held QLockFile cannot
 // have it, and it goes when it is let go.
 TEST_F(StoreLockTest, TheLockFileIsAsQLockFileMakesIt) {
-  const QString other = dir_.filePath(QStringLiteral("other.lck"));
-  QLockFile reference(other);
-  ASSERT_TRUE(reference.tryLock(0));
-  QFile made(other);
-  ASSERT_TRUE(made.open(QIODevice::ReadOnly));
-  const QByteArray expected = made.readAll();
-  reference.unlock();
+  const QByteArray expected = qLockFileBytes();
   {
     StoreLock lock(store());
     ASSERT_TRUE(lock.acquire()) << lock.errorString().toStdString();
@@ -141,6 +160,41 @@ TEST_F(StoreLockTest, TheLockFileIsAsQLockFileMakesIt) {
     EXPECT_EQ(rival.error(), QLockFile::LockFailedError);
   }
   EXPECT_FALSE(QFileInfo::exists(lockFile()));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no private file is left";
+}
+
+// A lock dated ahead of the clock (the clock set back after a power cut)
+// ages from when this copy first saw it, by the rule of its kind.
+TEST_F(StoreLockTest, ALockDatedAheadOfTheClockAgesFromWhenItWasFirstSeen) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    qint64 honouredFor;  // seconds
+    const char* told;
+  };
+  const Case cases[] = {
+      {"empty", "", kEmptyLockSeconds, "след 30 секунди"},
+      {"garbled", "\x01\xFFnot a lock\n", kLongestSaveSeconds, "след 15 минути"},
+  };
+  Clock::setFake(QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeAged(lockFile(), c.bytes, -3600);
+    {
+      StoreLock lock(store());
+      EXPECT_FALSE(lock.acquire());
+      EXPECT_TRUE(lock.errorString().contains(QString::fromUtf8(c.told))) << lock.errorString().toStdString();
+    }
+    Clock::advance(c.honouredFor * 1000);
+    EXPECT_FALSE(StoreLock(store()).acquire()) << "honoured for the whole wait";
+    Clock::advance(2000);
+    {
+      StoreLock lock(store());
+      EXPECT_TRUE(lock.acquire()) << lock.errorString().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(lockFile()));
+  }
+  Clock::useRealClock();
 }
 
 // A live copy's lock is never taken over, however old: here another lock of

@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QThread>
 #include <memory>
+
+#include <csignal>
 
 #include "common/core/shared.h"
 #include "platform/core/storelock.h"
@@ -181,6 +184,99 @@ TEST_F(TwoCopiesTest, TheLockOfACopyThatWasKilledIsTakenOverAtOnce) {
     EXPECT_EQ(waits, 0);
   }
   EXPECT_FALSE(QFile::exists(store + QStringLiteral(".lck")));
+  StoreLockSeam::reset();
+}
+
+// The steps of taking a lock, as the helper names them.
+const char* const kLockSteps[] = {"Created", "Flocked", "Written", "Linked"};
+
+// Whether a process is stopped (SIGSTOP), as /proc tells.
+bool isStopped(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray line = stat.readAll();
+  const qsizetype name = line.lastIndexOf(')');
+  return name > 0 && line.size() > name + 2 && line[name + 2] == 'T';
+}
+
+// The files beside the store (hidden ones too), the store aside.
+QStringList besideTheStore(const QString& store) {
+  QStringList names = QFileInfo(store).dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+  names.removeAll(QFileInfo(store).fileName());
+  return names;
+}
+
+// A copy stopped at any step of taking its lock (a laptop suspended there, a
+// debugger), for longer than any lock is honoured, never loses it to another
+// copy: before its lock file bears the lock's name the lock is not its own yet
+// and it finds it taken when it goes on; once it does, its lock is whole and
+// held, and the other copy waits.
+TEST_F(TwoCopiesTest, ACopyStoppedWhileTakingItsLockKeepsItForAsLongAsItLives) {
+  writeFile(kNumStore, kOneRange);
+  const QString store = appPath() + QLatin1Char('/') + kNumStore;
+  const QString lockPath = store + QStringLiteral(".lck");
+  StoreLockSeam::setWaiter([](int) {});
+  for (const char* step : kLockSteps) {
+    SCOPED_TRACE(step);
+    const bool linked = QByteArray(step) == "Linked";
+    auto copy = start({"hold", "stop", step}, store);
+    for (int i = 0; i < 3000 && !isStopped(copy->processId()); ++i) QThread::msleep(10);
+    ASSERT_TRUE(isStopped(copy->processId()));
+    ASSERT_EQ(QFile::exists(lockPath), linked);
+    // Stopped there an hour, as far as the files tell.
+    for (const QString& name : besideTheStore(store)) {
+      QFile file(QFileInfo(store).dir().filePath(name));
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    if (linked) {
+      QFile file(lockPath);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(file.readAll().startsWith(QByteArray::number(copy->processId()) + '\n')) << "whole, never empty";
+    }
+    {
+      StoreLock lock(store);
+      EXPECT_EQ(lock.acquire(), !linked) << lock.errorString().toStdString();
+      ::kill(pid_t(copy->processId()), SIGCONT);
+      ASSERT_TRUE(copy->waitForReadyRead(30000));
+      EXPECT_EQ(copy->readLine().trimmed(), linked ? "held" : "refused");
+      copy->closeWriteChannel();
+      finished(*copy);
+    }
+    EXPECT_EQ(besideTheStore(store), QStringList()) << "no lock and no private file is left";
+  }
+  StoreLockSeam::reset();
+}
+
+// A copy killed at any step of taking its lock leaves no lock file, or a
+// whole one naming it; the next copy takes the lock at once and clears what
+// the killed one left.
+TEST_F(TwoCopiesTest, ACopyKilledWhileTakingItsLockLeavesNoEmptyLock) {
+  writeFile(kNumStore, kOneRange);
+  const QString store = appPath() + QLatin1Char('/') + kNumStore;
+  const QString lockPath = store + QStringLiteral(".lck");
+  int waits = 0;
+  StoreLockSeam::setWaiter([&waits](int) { ++waits; });
+  for (const char* step : kLockSteps) {
+    SCOPED_TRACE(step);
+    auto copy = start({"hold", "kill", step}, store);
+    const qint64 pid = copy->processId();
+    ASSERT_TRUE(copy->waitForFinished(30000));
+    EXPECT_EQ(copy->exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(QFile::exists(lockPath), QByteArray(step) == "Linked");
+    if (QFile::exists(lockPath)) {
+      QFile file(lockPath);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(file.readAll().startsWith(QByteArray::number(pid) + '\n')) << "whole, never empty";
+    }
+    waits = 0;
+    {
+      StoreLock lock(store);
+      EXPECT_TRUE(lock.acquire()) << lock.errorString().toStdString();
+      EXPECT_EQ(waits, 0);
+    }
+    EXPECT_EQ(besideTheStore(store), QStringList()) << "no lock and no private file is left";
+  }
   StoreLockSeam::reset();
 }
 

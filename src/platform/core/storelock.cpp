@@ -144,10 +144,11 @@ qint64 ageOf(const QString& lockPath, const struct stat& info) {
   const qint64 age = QDateTime::currentMSecsSinceEpoch() / 1000 - qint64(info.st_mtim.tv_sec);
   if (age >= 0) return age;
   const std::lock_guard<std::mutex> hold(shared().mutex);
-  Shared::Seen& seen = shared().ahead[lockPath];
-  if (seen.device != info.st_dev || seen.inode != info.st_ino || seen.modified != modified || seen.firstMs == 0)
-    seen = {info.st_dev, info.st_ino, modified, qMax<qint64>(Clock::monotonicMs(), 1)};
-  return (Clock::monotonicMs() - seen.firstMs) / 1000;
+  auto seen = shared().ahead.find(lockPath);
+  if (seen == shared().ahead.end() || seen->device != info.st_dev || seen->inode != info.st_ino ||
+      seen->modified != modified)
+    seen = shared().ahead.insert(lockPath, {info.st_dev, info.st_ino, modified, Clock::monotonicMs()});
+  return (Clock::monotonicMs() - seen->firstMs) / 1000;
 }
 
 // A look at the lock file that stands at the lock's name.
