@@ -2,6 +2,7 @@
 // store, damaged stores for every routine and two writers under the lock.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSysInfo>
 #include <QThread>
@@ -12,6 +13,7 @@
 #include "common/core/paths.h"
 #include "common/core/shared.h"
 #include "platform/core/clock.h"
+#include "platform/core/diskio.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/storelock.h"
 #include "sickleave/forms/frmBList2014Osiguren.h"
@@ -233,6 +235,24 @@ TEST_F(StoreMarksTest, AWriterThatCannotGetTheLockSaysSoAndWritesNothing) {
   EXPECT_EQ(waited, 3000) << "a few seconds, counted without a clock";
   EXPECT_TRUE(failed(SetBLPrinted(1)));
   EXPECT_TRUE(failed(SetBLExported(2, 1)));
+  EXPECT_EQ(readFile(kStore), before);
+}
+
+// On a full disk the writers say so in their own form and keep the store.
+TEST_F(StoreMarksTest, AFullDiskIsToldInTheWritersWordsAndTheStoreIsKept) {
+  threeRecords();
+  const QByteArray before = readFile(kStore);
+  fillSickLeave();
+  const QString told = QStringLiteral("1Файлът „") + QDir::toNativeSeparators(appPath() + "/" + kStore) +
+                       QStringLiteral("“ не може да бъде записан: на диска няма свободно място");
+  DiskSeam::failWritesAfter(700);
+  int number = 0;
+  const QString saved = SaveBLToDB(1, number);
+  DiskSeam::failWritesAfter(700);
+  const QString printed = SetBLPrinted(1);
+  DiskSeam::reset();
+  EXPECT_TRUE(saved.startsWith(told + QStringLiteral(" Line number="))) << saved.toStdString();
+  EXPECT_TRUE(printed.startsWith(told)) << printed.toStdString();
   EXPECT_EQ(readFile(kStore), before);
 }
 

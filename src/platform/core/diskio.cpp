@@ -18,6 +18,7 @@ namespace {
 std::atomic<qint64> g_writable{-1};
 std::atomic<int> g_failure{ENOSPC};
 std::atomic<int> g_flushes{0};
+std::atomic<int> g_flushFailure{0};  // errno of every flush, 0: none
 std::mutex g_recorderMutex;
 std::function<void(const QString&)> g_recorder;
 
@@ -91,8 +92,8 @@ bool syncFile(int fd, QString& why) {
     why = reasonOf(EBADF);
     return false;
   }
-  if (::fsync(fd) != 0) {
-    why = reasonOf(errno);
+  if (g_flushFailure != 0 || ::fsync(fd) != 0) {
+    why = reasonOf(g_flushFailure != 0 ? g_flushFailure.load() : errno);
     return false;
   }
   recordFlush(hasRecorder() ? pathOf(fd) : QString());
@@ -105,8 +106,8 @@ bool syncFolder(const QString& folder, QString& why) {
     why = reasonOf(errno);
     return false;
   }
-  const bool ok = ::fsync(fd) == 0;
-  if (!ok) why = reasonOf(errno);
+  const bool ok = g_flushFailure == 0 && ::fsync(fd) == 0;
+  if (!ok) why = reasonOf(g_flushFailure != 0 ? g_flushFailure.load() : errno);
   ::close(fd);
   if (ok) recordFlush(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
   return ok;
@@ -138,6 +139,8 @@ void failWritesAfter(qint64 bytes, int errnum) {
   g_writable = qMax<qint64>(bytes, 0);
 }
 
+void failFlushesWith(int errnum) { g_flushFailure = errnum; }
+
 void recordFlushes(std::function<void(const QString&)> recorder) {
   const std::lock_guard<std::mutex> hold(g_recorderMutex);
   g_recorder = std::move(recorder);
@@ -148,6 +151,7 @@ int flushCount() { return g_flushes.load(); }
 void reset() {
   g_writable = -1;
   g_failure = ENOSPC;
+  g_flushFailure = 0;
   recordFlushes(nullptr);
 }
 

@@ -38,6 +38,8 @@ namespace DiskSeam {
 // From now on, writes put this many bytes more on the disk in all and then
 // fail with errnum (a full disk by default), until reset().
 void failWritesAfter(qint64 bytes, int errnum = 28 /* ENOSPC */);
+// From now on, flushes of files and folders fail with errnum, until reset().
+void failFlushesWith(int errnum);
 // Each file or folder flushed onto the disk from now on is told to recorder
 // (by its path; a file by its descriptor's path), until reset().
 void recordFlushes(std::function<void(const QString& path)> recorder);

@@ -1,0 +1,185 @@
+// The disk under the stores: a full disk is named in Bulgarian with the file
+// that could not be written, and leaves every store as it was; what must
+// survive a power cut is flushed, file and folder.
+#include "platform/core/diskio.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <functional>
+
+#include "platform/core/storelock.h"
+#include "platform/core/submittedmarks.h"
+#include "platform/core/xmldoc.h"
+#include "platform/core/xmlstream.h"
+#include "support/qtprint.h"
+
+namespace {
+
+const QString kFull = QStringLiteral("на диска няма свободно място");
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray storeOf(int records) {
+  QByteArray bytes = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>";
+  for (int i = 1; i <= records; ++i)
+    bytes += "<R><N>" + QByteArray::number(i) + "</N><T>" + QByteArray(40, 'a' + i % 26) + "</T><P>0</P></R>";
+  return bytes + "</root>\n";
+}
+
+class DiskTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    StoreLockSeam::setWaiter([](int) {});
+  }
+  void TearDown() override {
+    DiskSeam::reset();
+    StoreLockSeam::reset();
+  }
+  QString store() const { return dir_.filePath(QStringLiteral("store.xml")); }
+  QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+  void put(const QByteArray& bytes) {
+    QFile f(store());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  }
+  // A streamed rewrite that marks record 2 printed; its error, or nothing.
+  QString markSecond() {
+    StoreRewrite rewrite(store(), "root", "R");
+    const auto result = rewrite.run(
+        false,
+        [](XmlNode r) {
+          if (r.child(0).text() != "2") return false;
+          r.child(2).setText("1");
+          return true;
+        },
+        [](XmlNode) { return true; });
+    return result == StoreRewrite::Result::Written ? QString() : rewrite.errorString();
+  }
+
+  QTemporaryDir dir_;
+};
+
+// Every writer on a disk that fills up at some byte of its work: the message
+// says the disk is full and names the file; the store keeps its bytes and
+// nothing is left beside it.
+TEST_F(DiskTest, AFullDiskIsNamedAndEveryStoreIsLeftAsItWas) {
+  struct Case {
+    const char* what;
+    int records;
+    std::function<QString(DiskTest&)> write;  // the error, or nothing when written
+    QString names;                            // the file the message names, beside the store
+  };
+  const Case cases[] = {
+      {"the tree writer", 20,
+       [](DiskTest& t) {
+         XmlDoc doc;
+         EXPECT_EQ(doc.loadStore(t.store(), "root", "R"), XmlDoc::Load::Ok);
+         doc.root().children()[1].child(2).setText("1");
+         return doc.save(t.store()) ? QString() : doc.errorString();
+       },
+       "store.xml"},
+      {"the streamed writer", 20, [](DiskTest& t) { return t.markSecond(); }, "store.xml"},
+      {"the streamed writer of a large store", 30000, [](DiskTest& t) { return t.markSecond(); }, "store.xml"},
+      {"a new file", 20,
+       [](DiskTest& t) {
+         NewFileStream out(t.dir_.filePath("new.xml"));
+         XmlDoc doc;
+         EXPECT_EQ(doc.loadStore(t.store(), "root", "R"), XmlDoc::Load::Ok);
+         if (out.open("root") && out.append(doc.root().children()[0]) && out.finish()) {
+           QFile::remove(t.dir_.filePath("new.xml"));
+           return QString();
+         }
+         return out.errorString();
+       },
+       "new.xml"},
+      {"the store's lock", 20,
+       [](DiskTest& t) {
+         StoreLock lock(t.store());
+         return lock.acquire() ? QString() : lock.errorString();
+       },
+       "store.xml"},
+      {"a kept submission mark", 20,
+       [](DiskTest& t) {
+         QString error;
+         return SubmittedMarks::Keep(t.store(), 2, error) ? QString() : error;
+       },
+       ".store.xml.submitted-2"},
+  };
+  for (const Case& c : cases) {
+    const QByteArray stored = storeOf(c.records);
+    for (const qint64 room : {qint64(0), qint64(1), qint64(4000), qint64(stored.size() / 2)}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << room << " bytes free");
+      put(stored);
+      DiskSeam::failWritesAfter(room);
+      const QString error = c.write(*this);
+      DiskSeam::reset();
+      if (error.isEmpty()) {
+        // The little it writes fitted.
+        EXPECT_GT(room, 0);
+        continue;
+      }
+      EXPECT_TRUE(error.contains(kFull)) << error.toStdString();
+      EXPECT_TRUE(error.contains(QDir::toNativeSeparators(dir_.filePath(c.names)))) << error.toStdString();
+      EXPECT_EQ(readAll(store()), stored) << "the store as it was";
+      EXPECT_EQ(files(), QStringList{"store.xml"}) << "nothing left beside it";
+    }
+  }
+}
+
+// A kept submission mark, and the folder it is made in, are on the disk
+// before the doctor is told it is kept.
+TEST_F(DiskTest, AKeptSubmissionMarkIsFlushedWithItsFolder) {
+  const QString db = dir_.filePath(QStringLiteral("Yovra/DB"));
+  QStringList flushed;
+  DiskSeam::recordFlushes([&flushed](const QString& path) { flushed << path; });
+  QString error;
+  ASSERT_TRUE(SubmittedMarks::Keep(db + QStringLiteral("/Yovra_DB.xml"), 7, error)) << error.toStdString();
+  const QString mark = db + QStringLiteral("/.Yovra_DB.xml.submitted-7");
+  EXPECT_EQ(readAll(mark), "7");
+  // The new folders into their parents, the mark, then its folder.
+  EXPECT_EQ(flushed, (QStringList{dir_.path(), dir_.filePath("Yovra"), mark, db}));
+  // Kept again: the mark as it was, flushed again.
+  flushed.clear();
+  ASSERT_TRUE(SubmittedMarks::Keep(db + QStringLiteral("/Yovra_DB.xml"), 7, error)) << error.toStdString();
+  EXPECT_EQ(flushed, (QStringList{mark, db}));
+}
+
+// A save whose file or folder cannot be flushed fails with the reason, as a
+// write that fails does.
+TEST_F(DiskTest, AFlushThatFailsFailsTheSave) {
+  const struct {
+    const char* what;
+    std::function<QString(DiskTest&)> write;
+  } cases[] = {
+      {"the tree writer",
+       [](DiskTest& t) {
+         XmlDoc doc;
+         EXPECT_EQ(doc.loadStore(t.store(), "root", "R"), XmlDoc::Load::Ok);
+         return doc.save(t.store()) ? QString() : doc.errorString();
+       }},
+      {"the streamed writer", [](DiskTest& t) { return t.markSecond(); }},
+      {"a kept submission mark",
+       [](DiskTest& t) {
+         QString error;
+         return SubmittedMarks::Keep(t.store(), 2, error) ? QString() : error;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(storeOf(5));
+    DiskSeam::failFlushesWith(EIO);
+    const QString error = c.write(*this);
+    DiskSeam::reset();
+    EXPECT_TRUE(error.contains(QStringLiteral("не може да бъде записан: Input/output error"))) << error.toStdString();
+  }
+}
+
+}  // namespace
