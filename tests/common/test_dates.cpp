@@ -183,3 +183,14 @@ TEST(LeadingNumber, Table) {
   } cases[] = {{"12", 12}, {" 5", 5}, {"5 ", 5}, {"5a", 5}, {"a5", 0}, {"", 0}, {"-3", -3}, {"1 2", 12}, {"2.5x", 2.5}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
 }
+
+// A whole number an int cannot hold reads as no number at all.
+TEST(LeadingNumberAsInt, Table) {
+  const struct {
+    const char* text;
+    int value;
+  } cases[] = {{"12", 12},          {"2.9", 2},          {"-2.9", -2},         {"", 0},
+               {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483648", 0},
+               {"-2147483649", 0},  {"20149999999", 0},  {"99999999999999999999999999", 0}};
+  for (const auto& c : cases) EXPECT_EQ(LeadingNumberAsInt(c.text), c.value) << c.text;
+}

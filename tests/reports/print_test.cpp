@@ -96,6 +96,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Find{"E20249999999", 0, "2", ""}),
     [](const auto& info) { return std::string("n") + std::to_string(info.index); });
 
+// Numbers and codes a store holds beyond what an int holds read as none.
+TEST_F(PrintTest, NumbersOutOfRangeReadAsNone) {
+  XmlDoc doc;
+  ASSERT_EQ(doc.load(path(kStore)), XmlDoc::Load::Ok);
+  XmlNode r = record(doc, QStringLiteral("1"));
+  r.child(0).setText(QStringLiteral("20149999999"));
+  for (XmlNode c : r.children())
+    if (c.name() == QLatin1String("CodeOperation")) c.setText(QStringLiteral("99999999999"));
+  EXPECT_EQ(ReadBLForPrint(r).number, 0);
+}
+
 TEST_F(PrintTest, AStoredRecordInTheBoxes) {
   XmlDoc doc;
   ASSERT_EQ(doc.load(path(kStore)), XmlDoc::Load::Ok);

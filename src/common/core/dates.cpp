@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/core/cp1251.h"
@@ -37,6 +38,14 @@ double LeadingNumberOf(const Unit* units, qsizetype size) {
 }  // namespace
 
 double LeadingNumber(const QString& text) { return LeadingNumberOf(text.utf16(), text.size()); }
+
+int LeadingNumberAsInt(const QString& text) {
+  const double value = LeadingNumber(text);
+  // Within (INT_MIN - 1, INT_MAX + 1) the whole part is an int.
+  return value > double(std::numeric_limits<int>::min()) - 1 && value < double(std::numeric_limits<int>::max()) + 1
+             ? int(value)
+             : 0;
+}
 
 double LeadingNumberUtf8(QByteArrayView utf8) {
   return LeadingNumberOf(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size());
@@ -89,7 +98,7 @@ bool AllDigits(const QString& s) {
   return true;
 }
 
-int Digit(const QString& s, int i) { return int(LeadingNumber(s.mid(i, 1))); }
+int Digit(const QString& s, int i) { return LeadingNumberAsInt(s.mid(i, 1)); }
 
 }  // namespace
 
@@ -126,9 +135,9 @@ int CheckEGN(const QString& egn) {
   if (egn.isEmpty()) return 2;
   // Only digits: a point typed into a digit box must not pass for a zero.
   if (egn.size() != 10 || !AllDigits(egn)) return 1;
-  const int year = int(LeadingNumber(egn.mid(0, 2)));
-  int month = int(LeadingNumber(egn.mid(2, 2)));
-  const int day = int(LeadingNumber(egn.mid(4, 2)));
+  const int year = LeadingNumberAsInt(egn.mid(0, 2));
+  int month = LeadingNumberAsInt(egn.mid(2, 2));
+  const int day = LeadingNumberAsInt(egn.mid(4, 2));
   if (month >= 41 && month <= 52) {
     month -= 40;
   } else if (month >= 21 && month <= 32) {
@@ -145,7 +154,7 @@ int CheckEGN(const QString& egn) {
 }
 
 QString BirthDateFromEGN(const QString& egn, QString& birthDate) {
-  int month = int(LeadingNumber(egn.mid(2, 2)));
+  int month = LeadingNumberAsInt(egn.mid(2, 2));
   QString century = QStringLiteral("19");
   if (month >= 41 && month <= 52) {
     century = QStringLiteral("20");

@@ -9,6 +9,9 @@
 double LeadingNumber(const QString& text);
 // The same of a text given as UTF-8 bytes, read in place.
 double LeadingNumberUtf8(QByteArrayView utf8);
+// The whole part of LeadingNumber where an int holds it; 0, as for a text
+// that is no number, where it does not (a store may hold any text).
+int LeadingNumberAsInt(const QString& text);
 
 // "0" a calendar date, "2" not one, "1"+description after a failure.
 QString CheckDate(const QString& day, const QString& month, const QString& year);

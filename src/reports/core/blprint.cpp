@@ -74,7 +74,7 @@ const struct {
 };
 
 // A coded value: the number its text begins with, 0 for an empty text.
-int Code(const XmlNode& n) { return int(LeadingNumber(n.text())); }
+int Code(const XmlNode& n) { return LeadingNumberAsInt(n.text()); }
 
 class Reader {
  public:
@@ -217,7 +217,7 @@ QString FindBLForPrint(const QList<XmlNode>& records, const QString& field, cons
 
 BLPrintData ReadBLForPrint(const XmlNode& record) {
   Reader reader;
-  reader.data.number = int(LeadingNumber(At(record, kNumber)));
+  reader.data.number = LeadingNumberAsInt(At(record, kNumber));
   for (const XmlNode& c : Visited(record)) reader.dispatch(c);
   return reader.data;
 }

@@ -185,7 +185,7 @@ class Builder {
     ForVisited(r, [&](const XmlNode& c) {
       const LowerName name(c);
       if (name.is("CodeOperation")) {
-        code = int(LeadingNumber(c.text()));
+        code = LeadingNumberAsInt(c.text());
       } else if (name.is("KelvatchNumber")) {
         set(row, F_KelvNum, c.text());
       } else if (name.is("KelvatchType")) {

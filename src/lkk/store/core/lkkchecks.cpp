@@ -36,8 +36,8 @@ bool before(const DateText& first, const DateText& second) {
 // Calendar days from one date to the other, both counted; false when one of
 // them is not a day of the calendar (29 February 2100 passes CheckDate).
 bool daysInclusive(const DateText& from, const DateText& to, qint64& days) {
-  const QDate a(int(LeadingNumber(from.year)), int(LeadingNumber(from.month)), int(LeadingNumber(from.day)));
-  const QDate b(int(LeadingNumber(to.year)), int(LeadingNumber(to.month)), int(LeadingNumber(to.day)));
+  const QDate a(LeadingNumberAsInt(from.year), LeadingNumberAsInt(from.month), LeadingNumberAsInt(from.day));
+  const QDate b(LeadingNumberAsInt(to.year), LeadingNumberAsInt(to.month), LeadingNumberAsInt(to.day));
   if (!a.isValid() || !b.isValid()) return false;
   days = a.daysTo(b) + 1;
   return true;
