@@ -19,6 +19,7 @@
 #include "platform/core/cp1251.h"
 #include "platform/core/xmlarena.h"
 #include "platform/core/xmlinternal.h"
+#include "support/qtprint.h"
 
 namespace {
 
@@ -72,7 +73,26 @@ std::vector<Fixture> fixtures() {
                            "  <R>\n    <N>3</N>\n  </R>\n</root>\n"},
       {"no records", kDecl + "\n<root/>\n"},
       {"every character", kDecl + "\n<root><R><N>1</N></R><R><N>2</N><T>" + everyCharacter() + "</T></R></root>\n"},
+      // Declared on the document element, used in the records.
+      {"prefixed element", kDecl + "\n<root xmlns:p=\"urn:p\"><R><N>1</N><p:Note>x</p:Note></R><R><N>2</N><p:Note>" +
+                               cp("бележка") + "</p:Note></R><R><N>3</N></R></root>\n"},
+      {"prefixed attribute", kDecl + "\n<root xmlns:p=\"urn:p\"><R p:a=\"1\"><N>1</N></R><R><N>2</N><T p:b=\"" +
+                                 cp("в") + "\">x</T></R><R><N>3</N></R></root>\n"},
+      {"space kept, with a comment", kDecl + "\n<root xml:space=\"preserve\"> <R><N>1</N> <!-- c --> <T> a </T></R>\n"
+                                             "<R> <N>2</N> <![CDATA[x]]><?pi y?>\n</R> <R><N>3</N></R></root>\n"},
   };
+}
+
+// The fixtures in UTF-8, as another program may leave them: every record is
+// written anew.
+std::vector<Fixture> inUtf8(const std::vector<Fixture>& fixtures) {
+  std::vector<Fixture> out;
+  for (const Fixture& f : fixtures) {
+    if (!f.bytes.startsWith(kDecl)) continue;
+    const QByteArray body = cp1251::decode(f.bytes.mid(kDecl.size())).toUtf8();
+    out.push_back({f.name, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + body});
+  }
+  return out;
 }
 
 class XmlStreamTest : public ::testing::Test {
@@ -146,6 +166,25 @@ TEST_F(XmlStreamTest, RewritesTheTreeWritersStoresWithItsBytes) {
             << f.name << (change ? ", changed" : "") << (append ? ", appended" : "");
       }
   }
+}
+
+// Records that lean on the document element (a namespace prefix it
+// declares, its xml:space with a comment or CDATA in a record) are changed
+// and appended to as the tree writes them, in UTF-8 too, where every record
+// is written anew.
+TEST_F(XmlStreamTest, RecordsThatLeanOnTheDocumentElementAreWrittenAsTheTreeWritesThem) {
+  std::vector<Fixture> leaning;
+  for (const Fixture& f : fixtures())
+    if (QByteArray(f.name).startsWith("prefixed") || QByteArray(f.name).startsWith("space")) leaning.push_back(f);
+  ASSERT_EQ(leaning.size(), 3u);
+  for (const auto& [encoding, stores] : {std::pair{"windows-1251", leaning}, std::pair{"UTF-8", inUtf8(leaning)}})
+    for (const Fixture& f : stores)
+      for (const bool change : {false, true})
+        for (const bool append : {false, true}) {
+          if (!change && !append) continue;
+          EXPECT_EQ(byStream(f.bytes, change, append), byTree(f.bytes, change, append))
+              << f.name << ", " << encoding << (change ? ", changed" : "") << (append ? ", appended" : "");
+        }
 }
 
 TEST_F(XmlStreamTest, ReencodedOrCommentedStoresComeOutAsTheTreeWritesThem) {

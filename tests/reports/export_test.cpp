@@ -2,15 +2,22 @@
 // files, the selection, the store marks, and failures that leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/clock.h"
+#include "platform/core/cp1251.h"
+#include "platform/core/xmlleaf.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/submittedmarks.h"
 #include "reports/core/exportfile.h"
 #include "reports/exports.h"
 #include "reportstest.h"
+#include "reports/core/blrecord.h"
+#include "sickleave/store/core/blmarks.h"
+#include "sickleave/store/core/blrecord.h"
 
 namespace {
 
@@ -52,6 +59,73 @@ TEST_F(ExportTest, TheStoreMarksExactlyTheExportedRecords) {
   }
   for (const char* n : {"2", "5", "7", "9"})
     EXPECT_EQ(record(after, QLatin1String(n)).xml(), record(before, QLatin1String(n)).xml()) << n;
+}
+
+// Every leaf of a store's records (path and text) but the marks an export
+// or a printing sets.
+QStringList leavesButMarks(const XmlDoc& doc) {
+  static const QSet<QString> marks = {"Printed",       "DateLastPrinted", "TimeLastPrinted",   "Exported",
+                                      "DateExportDay", "DateExportMonth", "DateExportYear"};
+  QStringList out;
+  std::function<void(const XmlNode&, const QString&)> walk = [&](const XmlNode& n, const QString& at) {
+    if (n.childCount() == 0) {
+      if (!marks.contains(n.name())) out << at + QLatin1Char('=') + n.text();
+      return;
+    }
+    for (const XmlNode& c : n.children()) walk(c, at + QLatin1Char('/') + c.name());
+  };
+  walk(doc.root(), QString());
+  return out;
+}
+
+// Stores whose records lean on the document element (a namespace prefix it
+// declares, a prefixed attribute, its xml:space with a comment in a record),
+// in windows-1251 and in UTF-8: a sick leave is marked printed, one stored
+// and the institution's exported, and the store reads back with its records
+// as they were but for those marks and the new one.
+TEST_F(ExportTest, StoresWhoseRecordsLeanOnTheDocumentElementAreMarkedAppendedAndExported) {
+  const QByteArray fixture = readFile(QLatin1String(kStore));
+  const struct {
+    const char* what;
+    QByteArray root, recordStart, recordEnd, kept;
+  } shapes[] = {
+      {"prefixed element", "<root xmlns:p=\"urn:p\">", "<RowNumber>", "<p:Note>x</p:Note></RowNumber>", "<p:Note>"},
+      {"prefixed attribute", "<root xmlns:p=\"urn:p\">", "<RowNumber p:a=\"1\">", "</RowNumber>", "p:a=\"1\""},
+      {"space kept, with a comment", "<root xml:space=\"preserve\">", "<RowNumber> ", " <!-- c --> </RowNumber>",
+       "<!-- c -->"},
+  };
+  for (const auto& shape : shapes)
+    for (const bool utf8 : {false, true}) {
+      SCOPED_TRACE(testing::Message() << shape.what << (utf8 ? ", UTF-8" : ", windows-1251"));
+      QByteArray bytes = fixture;
+      bytes.replace("<root>", shape.root).replace("<RowNumber>", shape.recordStart).replace("</RowNumber>", shape.recordEnd);
+      if (utf8)
+        bytes = cp1251::decode(bytes).toUtf8().replace("encoding=\"windows-1251\"", "encoding=\"UTF-8\"");
+      writeFile(QLatin1String(kStore), bytes);
+      XmlDoc before;
+      ASSERT_EQ(before.loadStore(path(kStore), "root", "RowNumber"), XmlDoc::Load::Ok) << before.errorString().toStdString();
+
+      EXPECT_EQ(SetBLPrinted(2), QStringLiteral("0"));
+      int number = 0;
+      const QString appended = BLStore::AppendRecord(
+          path(kStore), 1,
+          QHash<QString, QString>{{"KelvatchNumber", "E20260000099"}, {"ClientMedInsRegNumber", "1234567890"}}, number);
+      EXPECT_EQ(appended, QStringLiteral("0")) << appended.toStdString();
+      const ExportResult exported = ExportBLRecords(QStringLiteral("1234567890"), QDateTime(QDate(2026, 3, 16), QTime(10, 0)));
+      EXPECT_EQ(exported.outcome, ExportResult::Written) << exported.error.toStdString();
+      EXPECT_EQ(exported.count, 4);
+      QFile::remove(exported.path);
+
+      XmlDoc after;
+      ASSERT_EQ(after.loadStore(path(kStore), "root", "RowNumber"), XmlDoc::Load::Ok) << after.errorString().toStdString();
+      ASSERT_EQ(after.root().childCount(), before.root().childCount() + 1);
+      XmlLeaf::Remove(after.root().child(after.root().childCount() - 1));
+      EXPECT_EQ(leavesButMarks(after), leavesButMarks(before));
+      EXPECT_EQ(BLRecord::Named(record(after, "2"), "Printed").text(), QStringLiteral("1"));
+      for (const char* n : {"1", "3", "12"})
+        EXPECT_EQ(record(after, QLatin1String(n)).child(BLRecord::kExported).text(), "1") << n;
+      EXPECT_EQ(readFile(QLatin1String(kStore)).count(shape.kept), before.root().childCount()) << "on every record";
+    }
 }
 
 // A store large enough to be read in pieces by several threads, with picked

@@ -80,8 +80,19 @@ QByteArray serialise(xmlNodePtr node, bool declaration) {
   const int options = declaration ? 0 : XML_SAVE_NO_DECL;
   QByteArray bytes;
   if (xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, kEncoding, options)) {
-    const long written =
-        node->type == XML_DOCUMENT_NODE ? xmlSaveDoc(save, reinterpret_cast<xmlDocPtr>(node)) : xmlSaveTree(save, node);
+    long written = -1;
+    if (node->type == XML_DOCUMENT_NODE) {
+      written = xmlSaveDoc(save, reinterpret_cast<xmlDocPtr>(node));
+    } else {
+      // Under the encoding written, as xmlSaveDoc sets it for a whole
+      // document: otherwise an attribute's characters outside ASCII come out
+      // as references, and a node's bytes differ from the document's.
+      xmlDocPtr doc = node->doc;
+      const xmlChar* was = doc != nullptr ? doc->encoding : nullptr;
+      if (doc != nullptr) doc->encoding = reinterpret_cast<const xmlChar*>(kEncoding);
+      written = xmlSaveTree(save, node);
+      if (doc != nullptr) doc->encoding = was;
+    }
     if (xmlSaveClose(save) >= 0 && written >= 0)
       bytes = QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
   }

@@ -1318,6 +1318,12 @@ class Sink {
     return true;
   }
   QString target() const { return target_; }
+  // What is put from now on stands inside the document element with these
+  // tags (its start tag as written, and its end tag).
+  void putInside(QByteArray startTag, QByteArray endTag) {
+    insideOpen_ = std::move(startTag);
+    insideClose_ = std::move(endTag);
+  }
   void put(QByteArrayView bytes) {
     buffer_.append(bytes.data(), bytes.size());
     if (buffer_.size() >= kWriteBlock) flush();
@@ -1437,11 +1443,14 @@ class Sink {
     return true;
   }
 
-  // The piece read on its own, inside an element, as the whole file would be.
+  // The piece read on its own inside the document element, as the whole
+  // file would read it: its namespace declarations and xml:space hold for
+  // the records (a bare element until the document element is out).
   bool readsBack(xmlNodePtr node, const QByteArray& bytes) {
     QString readError;
-    const QByteArray wrapped =
-        QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<r>") + bytes + QByteArray("</r>");
+    const QByteArray wrapped = QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n") +
+                               (insideOpen_.isEmpty() ? QByteArray("<r>") : insideOpen_) + bytes +
+                               (insideOpen_.isEmpty() ? QByteArray("</r>") : insideClose_);
     xmlDocPtr back = readBytes(wrapped, nullptr, readError);
     bool same = false;
     if (back != nullptr) {
@@ -1460,6 +1469,7 @@ class Sink {
   }
 
   QString target_, shown_;
+  QByteArray insideOpen_, insideClose_;  // the document element's tags, once it is out
   QFile file_;
   QString temporary_;  // while it is not in the store's place
   QByteArray buffer_;
@@ -1728,6 +1738,7 @@ XmlDoc::Load Pass::run(const OnRecord& onRecord, bool& visiting, Sink* sink, con
           fail(sink->error());
           return false;
         }
+        sink->putInside(rootTag + ">", "</" + root_ + ">");
       }
     }
     size_t next = 0;  // the span of the next record
