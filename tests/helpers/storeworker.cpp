@@ -9,14 +9,22 @@
 //     and prints the number of each one stored.
 //   storeworker <folder> export <bl|lkk|bl2> <step|none>
 //     runs that export of 16 March 2026 10:00 and is killed at the step.
+//   storeworker <store> exit <returning|inVisit>
+//     ends while the store (document element root, records R) is being
+//     read: returning from main while another thread reads and rewrites it
+//     over and over, or by exit() from within a record's visit.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "common/core/paths.h"
 #include "platform/core/apppath.h"
+#include "platform/core/xmlstream.h"
 #include "reports/core/exportfile.h"
 #include "sickleave/store/core/blrecord.h"
 
@@ -44,6 +52,36 @@ int Append(qint64 first, int count) {
     printf("%s\n", qPrintable(number));
     fflush(stdout);
   }
+  return 0;
+}
+
+int ExitWhileReading(const QString& store, const QString& how) {
+  if (how == QLatin1String("inVisit")) {
+    int visited = 0;
+    QString error;
+    ScanStore(store, QStringLiteral("root"), QStringLiteral("R"),
+              [&](const XmlNode&) {
+                if (++visited == 1000) std::exit(0);
+                return true;
+              },
+              error);
+    return 1;  // the visit never came
+  }
+  static std::atomic<bool> reading = false;
+  std::thread([store] {
+    for (;;) {
+      QString error;
+      ScanStore(store, QStringLiteral("root"), QStringLiteral("R"),
+                [&](const XmlNode&) {
+                  reading = true;
+                  return true;
+                },
+                error);
+      StoreRewrite(store, QStringLiteral("root"), QStringLiteral("R"))
+          .run(false, [](XmlNode) { return false; }, [](XmlNode) { return true; });
+    }
+  }).detach();
+  while (!reading) std::this_thread::yield();
   return 0;
 }
 
@@ -77,9 +115,10 @@ int Export(const QString& kind, const QString& killAt) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() < 5) return 2;
+  if (args.size() < 4) return 2;
   SetAppPathOverride(args[1]);
-  if (args[2] == QLatin1String("append")) return Append(args[3].toLongLong(), args[4].toInt());
-  if (args[2] == QLatin1String("export")) return Export(args[3], args[4]);
+  if (args[2] == QLatin1String("append")) return Append(args[3].toLongLong(), args.value(4).toInt());
+  if (args[2] == QLatin1String("export")) return Export(args[3], args.value(4));
+  if (args[2] == QLatin1String("exit")) return ExitWhileReading(args[1], args[3]);
   return 2;
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
@@ -1030,3 +1031,30 @@ TEST_F(XmlStreamTest, TheSecondHalfCheckedAheadOrAgainReadsAsTheTree) {
       EXPECT_EQ(byStream(stored, true, true, key), byTree(stored, true, true, key)) << name << key.toStdString();
   }
 }
+
+namespace {
+
+// The process ends while a pass over a large store runs on another thread:
+// returning from main, or by exit() from within a record's visit. The
+// threads that read and parse the store end with the process, and nothing a
+// pass still uses is freed under it: every run ends at once and well.
+TEST(StoreStreamExitTest, TheProcessEndsWellWhileAPassRuns) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString store = dir.filePath("s.xml");
+  QByteArray bytes = R"(<?xml version="1.0" encoding="windows-1251"?>)" + QByteArray("\n<root>");
+  for (int n = 1; bytes.size() < (3 << 20); ++n)
+    bytes += "<R><N>" + QByteArray::number(n) + "</N><T>" + QByteArray(60, 'a' + n % 26) + "</T></R>";
+  writeAll(store, bytes + "</root>\n");
+  for (const char* how : {"returning", "inVisit"})
+    for (int run = 0; run < 20; ++run) {
+      SCOPED_TRACE(testing::Message() << how << ", run " << run);
+      QProcess worker;
+      worker.start(QStringLiteral(YOVRA_STOREWORKER), {store, "exit", how});
+      ASSERT_TRUE(worker.waitForFinished(30000)) << "ended within half a minute";
+      EXPECT_EQ(worker.exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(worker.exitCode(), 0) << worker.readAllStandardError().toStdString();
+    }
+}
+
+}  // namespace

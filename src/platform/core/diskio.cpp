@@ -20,7 +20,8 @@ std::atomic<int> g_failure{ENOSPC};
 std::atomic<int> g_flushes{0};
 std::atomic<int> g_flushFailure{0};  // errno of every flush, 0: none
 std::mutex g_recorderMutex;
-std::function<void(const QString&)> g_recorder;
+// Never destroyed: a save may still run on another thread while the process ends.
+std::function<void(const QString&)>& g_recorder = *new std::function<void(const QString&)>;
 
 // The bytes of this write the seam lets through (all of them without it).
 qint64 allowed(qint64 n) {

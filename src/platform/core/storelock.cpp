@@ -32,16 +32,16 @@ namespace {
 constexpr int kDefaultTimeout = 3000;
 constexpr int kStep = 50;
 
+// Never destroyed, as all of this file's process-wide state: a lock may
+// still be taken on another thread while the process ends.
 int g_timeout = kDefaultTimeout;
-std::function<void(int)> g_waiter;
-std::function<void(StoreLockSeam::Step)> g_stepHook;
+std::function<void(int)>& g_waiter = *new std::function<void(int)>;
+std::function<void(StoreLockSeam::Step)>& g_stepHook = *new std::function<void(StoreLockSeam::Step)>;
 
 void reached(StoreLockSeam::Step step) {
   if (g_stepHook) g_stepHook(step);
 }
 
-// Process-wide state lives as long as the process: never destroyed at exit,
-// while a lock may still be taken on another thread.
 struct Shared {
   std::mutex mutex;
   QSet<QString> held;  // the lock files this process holds
@@ -85,11 +85,11 @@ QByteArray programOf(qint64 pid) {
 }
 
 const QByteArray& ownLockContents() {
-  static const QByteArray contents = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
-                                     programOf(QCoreApplication::applicationPid()) + '\n' +
-                                     QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() +
-                                     '\n' + QSysInfo::bootUniqueId() + '\n';
-  return contents;
+  static const QByteArray* const contents = new QByteArray(
+      QByteArray::number(QCoreApplication::applicationPid()) + '\n' + programOf(QCoreApplication::applicationPid()) +
+      '\n' + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+      QSysInfo::bootUniqueId() + '\n');
+  return *contents;
 }
 
 // Whether a process of this computer runs the program named (as QLockFile

@@ -33,11 +33,13 @@ constexpr std::size_t kLargest = 256 << 10;  // a larger block comes from the he
 constexpr std::size_t kKeptBytes = 32 << 20;  // free chunks beyond this go back to the system
 constexpr std::size_t kHeader = 16;  // a block's size, before it; keeps blocks 16-byte aligned
 
+// Never destroyed: a pass may still free a tree on another thread while the
+// process ends.
 char* g_base = nullptr;
 std::mutex g_mutex;
 std::size_t g_carved = 0;   // bytes of the region handed out as chunks so far
-std::vector<char*> g_free;      // chunks given back, their memory kept
-std::vector<char*> g_released;  // chunks given back whose memory went back to the system
+std::vector<char*>& g_free = *new std::vector<char*>;      // chunks given back, their memory kept
+std::vector<char*>& g_released = *new std::vector<char*>;  // chunks given back whose memory went back to the system
 long long g_held = 0;       // bytes of chunks held by arenas
 
 thread_local Arena* t_arena = nullptr;

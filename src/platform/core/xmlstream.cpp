@@ -515,17 +515,22 @@ class Spares {
   std::vector<QByteArray> free_;
 };
 
+// The memory and the threads kept from one pass to the next live as long as
+// the process, never destroyed on its way out: a pass may still run on
+// another thread then (the process ends in the middle of one), and its
+// threads end with the process, never joined on work that cannot finish.
+
 // The write blocks of the sinks (room for the last bytes put past a block).
 Spares& writeBlocks() {
-  static Spares spares(kWriteBlock + 65536, 2);
-  return spares;
+  static Spares* const spares = new Spares(kWriteBlock + 65536, 2);
+  return *spares;
 }
 
 // The buffers of the pieces (a piece's bytes and up to two blocks read past
 // it, behind the file's head); as many as a pass holds at once.
 Spares& pieceBuffers() {
-  static Spares spares(kPieceBytes + 3 * kReadBlock, 2 * kMaxParserThreads + 5);
-  return spares;
+  static Spares* const spares = new Spares(kPieceBytes + 3 * kReadBlock, 2 * kMaxParserThreads + 5);
+  return *spares;
 }
 
 // Frees a piece's tree and gives its arena back; what edits added to the
@@ -842,30 +847,21 @@ void parsePiece(Piece& piece) {
 }
 
 // The threads that parse pieces, started on the first large store and kept
-// for the life of the process: a pass then pays neither for starting them nor
-// for warming their heaps. A piece's tree is built in an arena of its own and
+// for the life of the process (they end with it): a pass then pays neither for
+// starting them nor for warming their heaps. A piece's tree is built in an arena of its own and
 // goes back to the thread that made it to be freed there with its arena: the
 // freeing costs the thread that reads on nothing.
 class ParserPool {
  public:
   static ParserPool& instance() {
-    static ParserPool pool(qBound(1, int(std::thread::hardware_concurrency()) - 2, kMaxParserThreads));
-    return pool;
-  }
-  ~ParserPool() {
-    {
-      const std::lock_guard<std::mutex> hold(mutex_);
-      stop_ = true;
-    }
-    ready_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
-    for (std::vector<Tree>& left : trash_)
-      for (Tree& tree : left) freeTree(tree.doc, tree.arena);
+    static ParserPool* const pool =
+        new ParserPool(qBound(1, int(std::thread::hardware_concurrency()) - 2, kMaxParserThreads));
+    return *pool;
   }
   ParserPool(const ParserPool&) = delete;
   ParserPool& operator=(const ParserPool&) = delete;
 
-  int threads() const { return int(workers_.size()); }
+  int threads() const { return threads_; }
   void submit(Piece* piece) {
     {
       const std::lock_guard<std::mutex> hold(mutex_);
@@ -910,7 +906,7 @@ class ParserPool {
   void warmUp() {
     {
       const std::lock_guard<std::mutex> hold(mutex_);
-      if (warmed_ || workers_.empty()) return;
+      if (warmed_ || threads_ == 0) return;
       warmed_ = true;
       const QByteArray head = QByteArray("<?xml version=\"1.0\" encoding=\"") + kEncoding + "\"?>\n<root>";
       QByteArray bytes = head;
@@ -941,7 +937,8 @@ class ParserPool {
     trash_.resize(size_t(threads));
     for (int i = 0; i < threads; ++i) {
       try {
-        workers_.emplace_back([this, i] { work(i); });
+        std::thread([this, i] { work(i); }).detach();
+        ++threads_;
       } catch (const std::system_error&) {
         break;  // fewer threads, or none
       }
@@ -961,8 +958,7 @@ class ParserPool {
       Piece* piece = nullptr;
       {
         std::unique_lock<std::mutex> hold(mutex_);
-        ready_.wait(hold, [&] { return stop_ || !queue_.empty() || !trash_[size_t(self)].empty(); });
-        if (stop_) return;  // the trash left goes with the pool
+        ready_.wait(hold, [&] { return !queue_.empty() || !trash_[size_t(self)].empty(); });
         used.swap(trash_[size_t(self)]);
         if (!queue_.empty()) {
           piece = queue_.front();
@@ -993,12 +989,11 @@ class ParserPool {
     }
   }
 
-  std::vector<std::thread> workers_;
+  int threads_ = 0;
   std::mutex mutex_;
   std::condition_variable ready_, finished_;
   std::deque<Piece*> queue_;
   std::vector<std::vector<Tree>> trash_;  // per thread
-  bool stop_ = false;
   bool warmed_ = false;
   std::vector<std::unique_ptr<Piece>> warming_;  // the pieces of warmUp
   size_t warmedPieces_ = 0;
@@ -1070,7 +1065,7 @@ class SideJob {
       auto fresh = std::make_unique<Slot>();
       slot = fresh.get();
       try {
-        fresh->thread = std::thread([slot, &kept] { kept.serve(slot); });
+        std::thread([slot, &kept] { kept.serve(slot); }).detach();
       } catch (const std::system_error&) {
         return false;
       }
@@ -1095,22 +1090,14 @@ class SideJob {
 
  private:
   struct Slot {
-    std::thread thread;
     std::function<void()> job;
     quint64 started = 0, finished = 0;  // jobs; one is running while they differ
   };
   struct Kept {
+    // Lives as long as the process; its threads end with it.
     static Kept& instance() {
-      static Kept kept;
-      return kept;
-    }
-    ~Kept() {
-      {
-        const std::lock_guard<std::mutex> hold(mutex);
-        stop = true;
-      }
-      changed.notify_all();
-      for (const std::unique_ptr<Slot>& slot : all) slot->thread.join();
+      static Kept* const kept = new Kept;
+      return *kept;
     }
     void serve(Slot* slot) {
 #ifdef Q_OS_LINUX
@@ -1118,8 +1105,7 @@ class SideJob {
 #endif
       std::unique_lock<std::mutex> hold(mutex);
       for (;;) {
-        changed.wait(hold, [&] { return stop || slot->started > slot->finished; });
-        if (slot->started == slot->finished) return;  // stopped
+        changed.wait(hold, [&] { return slot->started > slot->finished; });
         std::function<void()> job = std::move(slot->job);
         hold.unlock();
         job();  // catches what it throws
@@ -1134,7 +1120,6 @@ class SideJob {
     std::condition_variable changed;
     std::vector<std::unique_ptr<Slot>> all;
     std::vector<Slot*> idle;
-    bool stop = false;
   };
   Slot* slot_ = nullptr;
   quint64 ticket_ = 0;  // this job's number on its thread
