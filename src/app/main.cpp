@@ -4,7 +4,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/guard.h"
 #include "platform/web/webbrowser.h"
-#include "registration/startup.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
   WebBrowser::PrepareBeforeApplication();

@@ -44,5 +44,8 @@ bool ParseAnswerPage(frmTarvelist2014& f, const QString& marker, QString& answer
 // answer, or an untrusted server): the control must not pass then.
 bool LastPreCheckFailed();
 
-// Installs the portal exchange into the hooks of the forms and the menus.
+// Installs the portal exchange into the hooks of the forms and the menus, and
+// the certificate file of the portal's settings into the browser.
 void InstallPortalHooks();
+// The certificate part alone (the browser tests install no hooks).
+void InstallPortalCertificate();

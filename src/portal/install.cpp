@@ -1,13 +1,20 @@
-// The portal exchange plugs into the forms and menus at start-up.
+// The portal exchange plugs into the forms, the menus and the browser at start-up.
 #include "common/core/shared.h"
+#include "platform/ui/browser.h"
 #include "platform/ui/form.h"
+#include "portal/core/portalsettings.h"
 #include "portal/exchange.h"
 #include "portal/frmBLZKF.h"
 #include "portal/frmSaveZKF.h"
 #include "registration/menuhooks.h"
 #include "sickleave/forms/blhooks.h"
 
+void InstallPortalCertificate() {
+  BrowserSeam::setCertificateFile([] { return PortalSettings::load().clientCertificate; });
+}
+
 void InstallPortalHooks() {
+  InstallPortalCertificate();
   BLHooks::CheckBL_ZKF = RunCheckBL_ZKF;
   BLHooks::ShowSaveZKF = [] {
     if (PortalExchange::running()) {

@@ -1,9 +1,11 @@
 #include "lkkfixture.h"
 
 #include "lkk/forms/frmMainMenuLKK.h"
+#include "lkk/forms/lkkinstall.h"
 #include "platform/core/cp1251.h"
 #include "registration/frmBigForm.h"
 #include "registration/menuhooks.h"
+#include "sickleave/forms/blhooks.h"
 
 void LKKTest::SetUp() {
   AppTest::SetUp();
@@ -11,13 +13,15 @@ void LKKTest::SetUp() {
   Forms::setMdiHost([]() -> MdiFrame& { return frmBigForm::instance(); });
   LKKHooks::reset();
   MenuHooks::openUpload = nullptr;
+  InstallLKKMenuHooks();  // the ЛКК windows plugged in as at start-up
   writeMKB();
   registerCommission();
 }
 
 void LKKTest::TearDown() {
   LKKHooks::reset();
-  MenuHooks::openUpload = nullptr;
+  MenuHooks::openUpload = MenuHooks::openLKKMenu = nullptr;
+  BLHooks::LKKFormMKB = nullptr;
   AppTest::TearDown();
   Forms::setMdiHost(nullptr);
 }

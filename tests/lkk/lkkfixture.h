@@ -1,6 +1,6 @@
 #pragma once
-// The ЛКК windows as a registered commission uses them, with the hooks of the
-// ЛКК store, control and portal played by the test.
+// The ЛКК windows as a registered commission uses them, plugged in as at
+// start-up, with the hooks of the ЛКК store, control and portal played by the test.
 #include <QApplication>
 #include <QString>
 

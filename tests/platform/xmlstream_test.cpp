@@ -1055,7 +1055,7 @@ TEST(StoreStreamExitTest, TheProcessEndsWellWhileAPassRuns) {
       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
       environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
       worker.setProcessEnvironment(environment);
-      worker.start(QStringLiteral(YOVRA_STOREWORKER), {store, "exit", how});
+      worker.start(QStringLiteral(YOVRA_STORETOOL), {store, "exit", how});
       ASSERT_TRUE(worker.waitForFinished(30000)) << "ended within half a minute";
       EXPECT_EQ(worker.exitStatus(), QProcess::NormalExit);
       EXPECT_EQ(worker.exitCode(), 0) << worker.readAllStandardError().toStdString();

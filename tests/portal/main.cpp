@@ -1,5 +1,5 @@
 // The browser tests: a private HOME with the test certificates, the embedded
-// browser engine, then the tests.
+// browser engine with the portal's certificate file, then the tests.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,6 +7,7 @@
 
 #include "platform/ui/guard.h"
 #include "platform/web/webbrowser.h"
+#include "portal/exchange.h"
 #include "standin.h"
 
 #ifdef __SANITIZE_ADDRESS__
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStringLiteral("Fusion"));
   app.setQuitOnLastWindowClosed(false);
   WebBrowser::Install();
+  InstallPortalCertificate();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

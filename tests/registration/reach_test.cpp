@@ -5,13 +5,13 @@
 
 #include <QApplication>
 
+#include "app/startup.h"
 #include "common/core/shared.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmMainMenu.h"
 #include "registration/frmNomera.h"
 #include "registration/frmRegistr.h"
 #include "registration/menuhooks.h"
-#include "registration/startup.h"
 #include "regtest.h"
 
 namespace {

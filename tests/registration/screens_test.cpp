@@ -6,11 +6,11 @@
 #include <QDir>
 #include <QImage>
 
+#include "app/startup.h"
 #include "common/core/shared.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmMainMenu.h"
 #include "registration/frmNomera.h"
-#include "registration/startup.h"
 #include "regtest.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // From the start of the program to the menus: real keys in the registration
 // window, the confirmation, the main menu's buttons and the operation choice.
-#include "registration/startup.h"
+#include "app/startup.h"
 
 #include <gtest/gtest.h>
 

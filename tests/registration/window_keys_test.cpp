@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/startup.h"
 #include "common/core/shared.h"
 #include "lkk/store/frmSaveZKFLKK.h"
 #include "portal/frmSaveZKF.h"
@@ -16,7 +17,6 @@
 #include "registration/frmMainMenu.h"
 #include "registration/frmOper.h"
 #include "registration/menuhooks.h"
-#include "registration/startup.h"
 #include "regtest.h"
 #include "reports/frmPrintYovra.h"
 #include "reports/rptBigReport.h"

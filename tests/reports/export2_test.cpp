@@ -11,6 +11,7 @@
 #include "reports/frmExport2.h"
 #include "reportstest.h"
 #include "sickleave/dialogs_keys.h"
+#include "support/rowprint.h"
 
 using namespace DialogKeys;
 
@@ -55,6 +56,10 @@ struct Search {
   const char* status;
   int recordNumber;  // 0: none found
 };
+
+void PrintTo(const Search& c, std::ostream* os) {
+  PrintRow(os, "number", c.number, "state", c.state, "status", c.status, "recordNumber", c.recordNumber);
+}
 
 class Export2SearchTest : public Export2Test, public ::testing::WithParamInterface<Search> {};
 

@@ -36,7 +36,7 @@ class ExportCopiesTest : public ReportsTest {
 
 TEST_F(ExportCopiesTest, SickLeavesStoredByAnotherCopyWhileExportsRunAreKeptAndFiledOnce) {
   QProcess worker;
-  worker.start(QStringLiteral(YOVRA_STOREWORKER),
+  worker.start(QStringLiteral(YOVRA_STORETOOL),
                {appPath(), QStringLiteral("append"), QStringLiteral("20260000000"), QStringLiteral("80")});
   ASSERT_TRUE(worker.waitForStarted());
   // Exports, each in a file of its own second, for as long as the other copy stores.
@@ -96,7 +96,7 @@ TEST_P(ExportKillTest, LeavesNoFileAndNoMarkOrAFileWithItsMarks) {
   const QByteArray before = readFile(store);
 
   QProcess copy;
-  copy.start(QStringLiteral(YOVRA_STOREWORKER), {appPath(), QStringLiteral("export"), kind, QLatin1String(k.step)});
+  copy.start(QStringLiteral(YOVRA_STORETOOL), {appPath(), QStringLiteral("export"), kind, QLatin1String(k.step)});
   ASSERT_TRUE(copy.waitForFinished(60000));
   EXPECT_EQ(copy.exitStatus(), QLatin1String(k.step) == QLatin1String("none") ? QProcess::NormalExit
                                                                                : QProcess::CrashExit);
@@ -140,7 +140,7 @@ TEST_F(ExportCopiesTest, TheNextExportSettlesWhatAKilledOneLeftBeforeItReads) {
   // files none of its records again; an earlier version's part file goes.
   writeFile(QStringLiteral("Yovra/Export/.export-Ab12Cd.part"), "<?xml version=\"1.0\"?><root><Row");
   QProcess copy;
-  copy.start(QStringLiteral(YOVRA_STOREWORKER),
+  copy.start(QStringLiteral(YOVRA_STORETOOL),
              {appPath(), QStringLiteral("export"), QStringLiteral("bl"), QStringLiteral("MarksSaved")});
   ASSERT_TRUE(copy.waitForFinished(60000));
   ASSERT_EQ(copy.exitStatus(), QProcess::CrashExit);

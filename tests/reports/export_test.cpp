@@ -18,6 +18,7 @@
 #include "reports/core/blrecord.h"
 #include "sickleave/store/core/blmarks.h"
 #include "sickleave/store/core/blrecord.h"
+#include "support/rowprint.h"
 
 namespace {
 
@@ -272,6 +273,10 @@ struct Failure {
   bool fileExists;
   bool damagedStore;
 };
+
+void PrintTo(const Failure& c, std::ostream* os) {
+  PrintRow(os, "name", c.name, "skipSaves", c.skipSaves, "fileExists", c.fileExists, "damagedStore", c.damagedStore);
+}
 
 class ExportFailureTest : public ExportTest, public ::testing::WithParamInterface<Failure> {};
 

@@ -18,6 +18,7 @@
 #include "reportstest.h"
 #include "sickleave/dialogs_keys.h"
 #include "sickleave/forms/blhooks.h"
+#include "support/rowprint.h"
 #include "support/typing.h"
 
 using namespace DialogKeys;
@@ -71,6 +72,10 @@ struct Find {
   const char* status;
   const char* number;  // Number of the record found
 };
+
+void PrintTo(const Find& c, std::ostream* os) {
+  PrintRow(os, "value", c.value, "kind", c.kind, "status", c.status, "number", c.number);
+}
 
 class PrintFindTest : public PrintTest, public ::testing::WithParamInterface<Find> {};
 
@@ -180,6 +185,10 @@ struct Refusal {
   bool tick;
   const char* message;
 };
+
+void PrintTo(const Refusal& c, std::ostream* os) {
+  PrintRow(os, "typed", c.typed, "tick", c.tick, "message", c.message);
+}
 
 class PrintRefusalTest : public PrintTest, public ::testing::WithParamInterface<Refusal> {};
 

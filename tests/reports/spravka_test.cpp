@@ -14,6 +14,7 @@
 #include "reports/makespravka.h"
 #include "reports/rptBigReport.h"
 #include "reportstest.h"
+#include "support/rowprint.h"
 
 namespace {
 
@@ -40,6 +41,11 @@ struct Kind {
   const char* rows;  // "|"-separated
   const char* criterion;
 };
+
+void PrintTo(const Kind& c, std::ostream* os) {
+  PrintRow(os, "name", c.name, "kind", c.kind, "v1", c.v1, "v2", c.v2, "v3", c.v3, "status", c.status, "rows", c.rows,
+           "criterion", c.criterion);
+}
 
 class SpravkaKindTest : public SpravkaTest, public ::testing::WithParamInterface<Kind> {};
 
@@ -220,6 +226,11 @@ struct Corr {
   const char* saveDate;  // "-": the out-arguments stay untouched
   const char* egn;
 };
+
+void PrintTo(const Corr& c, std::ostream* os) {
+  PrintRow(os, "number", c.number, "institution", c.institution, "status", c.status, "saveDate", c.saveDate, "egn",
+           c.egn);
+}
 
 class FindBLCorrTest : public ReportsTest, public ::testing::WithParamInterface<Corr> {};
 

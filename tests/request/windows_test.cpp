@@ -2,6 +2,7 @@
 // addresses from, and the hooks that open them.
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
 #include "platform/ui/app.h"
 #include "portal/core/portalsettings.h"
 #include "portal/exchange.h"
@@ -9,7 +10,6 @@
 #include "registration/frmMainMenu.h"
 #include "registration/frmRegistr.h"
 #include "registration/menuhooks.h"
-#include "registration/startup.h"
 #include "sickleave/forms/blhooks.h"
 #include "fakebrowser.h"
 #include "support/fixture.h"

@@ -18,6 +18,7 @@
 #include <QStyleOptionGroupBox>
 #include <functional>
 
+#include "app/startup.h"
 #include "common/core/shared.h"
 #include "lkk/forms/frmMainMenuLKK.h"
 #include "lkk/forms/frmPrintReshLKK.h"
@@ -34,7 +35,6 @@
 #include "registration/frmNomera.h"
 #include "registration/frmOper.h"
 #include "registration/frmRegistr.h"
-#include "registration/startup.h"
 #include "reports/frmExport2.h"
 #include "reports/frmPrintYovra.h"
 #include "reports/frmSpravki.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "sickleave/core/insuredage.h"
+#include "support/rowprint.h"
 
 namespace {
 
@@ -11,6 +12,10 @@ struct AgeCase {
   bool isEGN;
   const char* age;
 };
+
+void PrintTo(const AgeCase& c, std::ostream* os) {
+  PrintRow(os, "egnWithKind", c.egnWithKind, "issued", c.issued, "isEGN", c.isEGN, "age", c.age);
+}
 
 class AgeTable : public ::testing::TestWithParam<AgeCase> {};
 

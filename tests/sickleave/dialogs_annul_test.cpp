@@ -7,6 +7,7 @@
 #include "sickleave/forms/blstorehooks.h"
 #include "sickleave/forms/frmBLNullEnd.h"
 #include "support/fixture.h"
+#include "support/rowprint.h"
 
 using namespace DialogKeys;
 
@@ -20,6 +21,11 @@ struct AnnulInput {
   const char* reason;
   const char* message;  // the first message
 };
+
+void PrintTo(const AnnulInput& c, std::ostream* os) {
+  PrintRow(os, "number", c.number, "institution", c.institution, "egn", c.egn, "kind", c.kind, "reason", c.reason,
+           "message", c.message);
+}
 
 class AnnulmentTest : public AppTest {
  protected:

@@ -16,6 +16,7 @@
 #include "sickleave/forms/frmNotes.h"
 #include "sickleave/forms/frmTarvelist2014.h"
 #include "support/fixture.h"
+#include "support/rowprint.h"
 
 using namespace DialogKeys;
 
@@ -90,6 +91,10 @@ struct NumberCase {
   const char* message;  // "" none
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) {
+  PrintRow(os, "number", c.number, "annulledBefore", c.annulledBefore, "message", c.message);
+}
+
 class NumberCheck : public CorrectionTest, public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(NumberCheck, LeavingTheLastNumberBox) {
@@ -125,6 +130,11 @@ struct SearchCase {
   const char* message;
   bool entryEnabled;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) {
+  PrintRow(os, "inst", c.inst, "kind", c.kind, "result", c.result, "annulment", c.annulment, "annulledBefore",
+           c.annulledBefore, "message", c.message, "entryEnabled", c.entryEnabled);
+}
 
 class Search : public CorrectionTest, public ::testing::WithParamInterface<SearchCase> {};
 

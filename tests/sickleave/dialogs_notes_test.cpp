@@ -12,6 +12,7 @@
 #include "sickleave/forms/frmNotes.h"
 #include "sickleave/forms/frmTarvelist2014.h"
 #include "support/fixture.h"
+#include "support/rowprint.h"
 
 using namespace DialogKeys;
 
@@ -75,6 +76,8 @@ struct TickCase {
   std::vector<int> rows;
   const char* strNotes;
 };
+
+void PrintTo(const TickCase& c, std::ostream* os) { PrintRow(os, "rows", c.rows, "strNotes", c.strNotes); }
 
 class NotesStrings : public NotesDialogTest, public ::testing::WithParamInterface<TickCase> {};
 

@@ -7,6 +7,7 @@
 #include "sickleave/forms/blnullchecks.h"
 #include "sickleave/forms/frmBLNull.h"
 #include "support/fixture.h"
+#include "support/rowprint.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ struct CorrectionCase {
   const char* reason;
   const char* message;
 };
+
+void PrintTo(const CorrectionCase& c, std::ostream* os) {
+  PrintRow(os, "number", c.number, "institution", c.institution, "reason", c.reason, "message", c.message);
+}
 
 class CorrectionInput : public ::testing::TestWithParam<CorrectionCase> {};
 

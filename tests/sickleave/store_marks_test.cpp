@@ -21,6 +21,7 @@
 #include "sickleave/store/blstore.h"
 #include "sickleave/store/core/blrecord.h"
 #include "storefixture.h"
+#include "support/rowprint.h"
 
 namespace {
 
@@ -147,6 +148,8 @@ struct Damaged {
   const char* routine;
   std::function<bool()> reported;  // runs the routine; true when it reported the damage
 };
+
+void PrintTo(const Damaged& c, std::ostream* os) { PrintRow(os, "fixture", c.fixture, "routine", c.routine); }
 
 class DamagedStores : public StoreMarksTest, public ::testing::WithParamInterface<Damaged> {};
 

@@ -11,6 +11,7 @@
 #include "reports/core/blcorr.h"
 #include "sickleave/store/blstore.h"
 #include "storefixture.h"
+#include "support/rowprint.h"
 
 namespace {
 
@@ -84,6 +85,10 @@ struct StoredCode {
   std::function<QString(frmTarvelist2014&)> shown;
   const char* expected;
 };
+
+void PrintTo(const StoredCode& c, std::ostream* os) {
+  PrintRow(os, "name", c.name, "at", c.at, "stored", c.stored, "expected", c.expected);
+}
 
 class StoredCodes : public StoreReaderTest, public ::testing::WithParamInterface<StoredCode> {};
 
@@ -166,6 +171,11 @@ struct SearchCase {
   int record;    // row_num_print afterwards (0: nothing loaded)
   int annulled;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) {
+  PrintRow(os, "name", c.name, "value", c.value, "egn", c.egn, "institution", c.institution, "result", c.result,
+           "record", c.record, "annulled", c.annulled);
+}
 
 class Searches : public StoreSearchTest, public ::testing::WithParamInterface<SearchCase> {};
 

@@ -11,6 +11,7 @@
 #include "sickleave/store/blstore.h"
 #include "sickleave/store/core/blrecord.h"
 #include "storefixture.h"
+#include "support/rowprint.h"
 
 namespace {
 
@@ -83,6 +84,12 @@ struct NumberingCase {
   QString result;  // expected result
   int newNumber;   // expected out-value (0: untouched)
 };
+
+void PrintTo(const NumberingCase& c, std::ostream* os) {
+  QStringList stored;
+  for (const StoreTest::Row& row : c.rows) stored << row.number;
+  PrintRow(os, "name", c.name, "stored", stored, "result", c.result, "newNumber", c.newNumber);
+}
 
 class Numbering : public StoreWriterTest, public ::testing::WithParamInterface<NumberingCase> {};
 

@@ -10,6 +10,9 @@ inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toS
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {
   *os << '{';
-  for (const QString& s : l) *os << '"' << s.toStdString() << "\" ";
+  for (int i = 0; i < l.size(); ++i) {
+    if (i) *os << ' ';
+    PrintTo(l[i], os);
+  }
   *os << '}';
 }

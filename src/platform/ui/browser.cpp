@@ -5,6 +5,7 @@
 namespace {
 
 BrowserSeam::Factory g_factory;
+BrowserSeam::CertificateFile g_certificateFile;
 
 // No browser engine in this program: an empty area that never loads.
 class NoBrowser : public QLabel, public Browser {
@@ -28,4 +29,6 @@ namespace BrowserSeam {
 void setFactory(Factory f) { g_factory = std::move(f); }
 bool hasEngine() { return bool(g_factory); }
 Browser* create(QWidget* parent) { return g_factory ? g_factory(parent) : new NoBrowser(parent); }
+void setCertificateFile(CertificateFile f) { g_certificateFile = std::move(f); }
+QString certificateFile() { return g_certificateFile ? g_certificateFile() : QString(); }
 }  // namespace BrowserSeam

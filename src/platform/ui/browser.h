@@ -36,4 +36,12 @@ void setFactory(Factory f);
 bool hasEngine();
 // A new browser control inside parent (owned by the parent's widget tree).
 Browser* create(QWidget* parent);
+
+// The client certificate file the engine offers besides the user's NSS
+// database: asked for when a secure page is first opened, so that a setting
+// changed before then still counts. The part that talks to the portal names it;
+// unnamed or empty, only the NSS database is offered.
+using CertificateFile = std::function<QString()>;
+void setCertificateFile(CertificateFile f);
+QString certificateFile();
 }  // namespace BrowserSeam

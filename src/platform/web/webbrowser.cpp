@@ -20,7 +20,6 @@
 #include "platform/core/msgbox.h"
 #include "platform/ui/app.h"
 #include "platform/ui/browser.h"
-#include "portal/core/portalsettings.h"
 
 namespace {
 
@@ -36,12 +35,12 @@ bool askPassword(const QString& file, QString& password) {
   return ok;
 }
 
-// The certificate file named in the settings, offered besides the NSS
-// database. Its password lives only for the import.
+// The certificate file the program names, offered besides the NSS database.
+// Its password lives only for the import.
 void addPkcs12Certificate(QWebEngineProfile* profile) {
   if (g_pkcs12Tried) return;
   g_pkcs12Tried = true;
-  const QString path = PortalSettings::load().clientCertificate;
+  const QString path = BrowserSeam::certificateFile();
   if (path.isEmpty()) return;
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {

@@ -8,8 +8,9 @@ class QWidget;
 namespace WebBrowser {
 
 // Makes every browser control of the program a WebEngine view. The client
-// certificate comes from the user's NSS database or, when pkcs12File is not
-// empty, from that file, whose password is asked when it is first needed.
+// certificate comes from the user's NSS database and from the file that
+// BrowserSeam::certificateFile names, whose password is asked when it is
+// first needed. The engine knows no settings of its own.
 void Install();
 
 // Asks the password of the certificate file (a dialog; tests replace it).

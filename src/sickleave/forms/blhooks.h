@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class ComboBox;
+
 namespace BLHooks {
 
 // The formal control of the sick leave in the forms: 0 local rules, 1 with the
@@ -21,6 +23,9 @@ inline std::function<void()> ShowSaveZKF;
 inline std::function<QString(int number)> SetBLPrinted;
 // Fills the insured-person dialog from the person store (identifier + kind digit); status string.
 inline std::function<QString(const QString& egnWithKind)> LoadOsigurenDB;
+// The ЛКК decision form's ICD list, which LoadMKB fills for any target but the
+// entry form's. Installed with the ЛКК windows; empty, that target is left alone.
+inline std::function<ComboBox*()> LKKFormMKB;
 
 // Tests: back to nothing installed.
 inline void reset() {
@@ -30,6 +35,7 @@ inline void reset() {
   ShowSaveZKF = nullptr;
   SetBLPrinted = nullptr;
   LoadOsigurenDB = nullptr;
+  LKKFormMKB = nullptr;
 }
 
 }  // namespace BLHooks

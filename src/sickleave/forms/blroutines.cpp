@@ -11,7 +11,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/msgbox.h"
 #include "platform/ui/printing.h"
-#include "lkk/forms/frmReshLKK.h"
+#include "sickleave/forms/blhooks.h"
 #include "sickleave/forms/entrylayout.h"
 #include "sickleave/forms/frmTarvelist2014.h"
 
@@ -78,8 +78,8 @@ void LoadReasons() { FillReasons(frmTarvelist2014::instance().cboReasonE); }
 void LoadMKB(double target) {
   if (target == 0)
     FillMKB(frmTarvelist2014::instance().cboMKBE);
-  else
-    FillMKB(frmReshLKK::instance().cboMKBE);
+  else if (BLHooks::LKKFormMKB)
+    FillMKB(BLHooks::LKKFormMKB());
 }
 
 void SetToday() {

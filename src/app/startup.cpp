@@ -1,4 +1,4 @@
-#include "registration/startup.h"
+#include "app/startup.h"
 
 #include "lkk/forms/lkkinstall.h"
 #include "lkk/store/lkkstore.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Opens the program's first window.
-void StartProgram();
