@@ -1,0 +1,42 @@
+#include "platform/ui/busywork.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+
+namespace {
+// The progress window appears only when the work looks like lasting longer than this.
+constexpr int kShownAfterMs = 1000;
+}  // namespace
+
+BusyWork::BusyWork(const QString& title, const QString& label, int steps, QWidget* parent)
+    : label_(label), steps_(steps) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  dialog_ = new QProgressDialog(label_.arg(0).arg(steps_), QStringLiteral("Отказ"), 0, steps_, parent);
+  dialog_->setObjectName(QStringLiteral("busyWork"));
+  dialog_->setWindowTitle(title);
+  dialog_->setWindowModality(Qt::ApplicationModal);
+  dialog_->setMinimumDuration(kShownAfterMs);
+  dialog_->setAutoClose(false);
+  dialog_->setAutoReset(false);
+  dialog_->setValue(0);
+  // What was on the screen before (a closed file dialog) is painted over now.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+BusyWork::~BusyWork() {
+  delete dialog_;
+  QApplication::restoreOverrideCursor();
+}
+
+bool BusyWork::stepDone(int done) {
+  if (!dialog_) return false;
+  dialog_->setLabelText(label_.arg(done).arg(steps_));
+  dialog_->setValue(done);
+  // Until the progress window is up, its "Отказ" cannot be reached either:
+  // the keys and clicks wait for the work to end.
+  QCoreApplication::processEvents(dialog_->isVisible() ? QEventLoop::AllEvents
+                                                      : QEventLoop::ExcludeUserInputEvents);
+  return !cancelled();
+}
+
+bool BusyWork::cancelled() const { return !dialog_ || dialog_->wasCanceled(); }

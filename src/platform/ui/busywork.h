@@ -1,0 +1,30 @@
+#pragma once
+// Long work done step by step on the windows' own thread (a report written
+// page by page): the busy pointer at once, and when it goes on for more than
+// a moment a progress window with the count and "Отказ". Between the steps
+// the windows are painted and timers run; the keyboard and the mouse reach
+// only the progress window, so nothing else starts meanwhile.
+#include <QPointer>
+#include <QString>
+
+class QProgressDialog;
+class QWidget;
+
+class BusyWork {
+ public:
+  // label: the progress window's text, "%1" the steps done and "%2" their count.
+  BusyWork(const QString& title, const QString& label, int steps, QWidget* parent);
+  ~BusyWork();
+  BusyWork(const BusyWork&) = delete;
+  BusyWork& operator=(const BusyWork&) = delete;
+
+  // After a step: the windows are brought up to date; false once the user
+  // has cancelled the work.
+  bool stepDone(int done);
+  bool cancelled() const;
+
+ private:
+  QString label_;
+  int steps_;
+  QPointer<QProgressDialog> dialog_;
+};
