@@ -1,6 +1,6 @@
 #include "platform/ui/bandedreport.h"
 
-#include <QLocale>
+#include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -70,17 +70,36 @@ class Painter {
       QString text = i.type == ReportItem::Field ? (row >= 0 && r_.data ? r_.data->value(row, i.name) : QString())
                                                  : expand(i.text, page);
       text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+      if (text.isEmpty()) continue;
       p_.setFont(i.font);
       p_.setPen(Qt::black);
+      // A text taller than its box is cut off a little below it. A line that
+      // fits needs no cut: drawn without one, it takes half the bytes in a PDF.
+      const QRectF clip = box.adjusted(0, 0, 0, px(40));
+      const int flags = int(i.align) | Qt::TextWordWrap;
+      if (fitsOneLine(i.font, text, clip)) {
+        p_.drawText(box, flags, text);
+        continue;
+      }
       p_.save();
-      p_.setClipRect(box.adjusted(0, 0, 0, px(40)));
-      p_.drawText(box, int(i.align) | Qt::TextWordWrap, text);
+      p_.setClipRect(clip);
+      p_.drawText(box, flags, text);
       p_.restore();
     }
   }
 
  private:
   double px(int tw) const { return tw * scale_; }
+
+  // Whether the text takes one line that stays within the box (with room
+  // to spare, so that the line is never broken where it would be measured whole).
+  bool fitsOneLine(const QFont& font, const QString& text, const QRectF& box) {
+    if (text.contains(QLatin1Char('\n'))) return false;
+    auto known = std::find_if(metrics_.begin(), metrics_.end(), [&font](const auto& m) { return m.first == &font; });
+    if (known == metrics_.end()) known = metrics_.insert(metrics_.end(), {&font, QFontMetricsF(font, p_.device())});
+    const QFontMetricsF& m = known->second;
+    return m.height() < box.height() && m.horizontalAdvance(text) + m.averageCharWidth() < box.width();
+  }
 
   QString expand(QString text, int page) const {
     text.replace(QStringLiteral("%p"), QString::number(page));
@@ -95,6 +114,7 @@ class Painter {
   const BandedReport& r_;
   QDateTime now_;
   int pages_;
+  std::vector<std::pair<const QFont*, QFontMetricsF>> metrics_;
 };
 
 }  // namespace

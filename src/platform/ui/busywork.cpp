@@ -30,8 +30,13 @@ BusyWork::~BusyWork() {
 
 bool BusyWork::stepDone(int done) {
   if (!dialog_) return false;
-  dialog_->setLabelText(label_.arg(done).arg(steps_));
-  dialog_->setValue(done);
+  // The count moves on in two hundred steps at most: each one repaints the
+  // progress window, which would cost a long report as much as its pages.
+  if (done == steps_ || done - shown_ >= std::max(1, steps_ / 200)) {
+    shown_ = done;
+    dialog_->setLabelText(label_.arg(done).arg(steps_));
+    dialog_->setValue(done);
+  }
   // Until the progress window is up, its "Отказ" cannot be reached either:
   // the keys and clicks wait for the work to end.
   QCoreApplication::processEvents(dialog_->isVisible() ? QEventLoop::AllEvents

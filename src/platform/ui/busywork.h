@@ -26,5 +26,6 @@ class BusyWork {
  private:
   QString label_;
   int steps_;
+  int shown_ = 0;  // the steps done that the progress window shows
   QPointer<QProgressDialog> dialog_;
 };
