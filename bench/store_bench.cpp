@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "common/core/shared.h"
@@ -540,6 +541,35 @@ void Register() {
   }
 }
 
+// The memory a process keeps, once idle again, from readying the threads
+// that read large stores ("ready"), from a pass over the full store ("pass":
+// a look-up that reads it whole), or from both in turn ("ready,pass"):
+// printed as "retained <kB> kB, peak <kB> kB (<step> <ms> ms, ...)"
+// (scripts/startup.sh), the peak being the highest resident memory meanwhile
+// and the times those of the steps.
+int Retained(const QString& steps) {
+  Restore(Full(kBL), kBL);
+  QString date, egn;
+  const PeakMemory peak;
+  const long before = StatusKB("VmRSS");
+  QStringList took;
+  for (const QString& step : steps.split(QLatin1Char(','))) {
+    const Clock::time_point t = Clock::now();
+    if (step == QLatin1String("ready"))
+      PrepareStoreStreams();
+    else if (step == QLatin1String("pass"))
+      FindBLCorr(StoreGen::NumberOf(g_full), kInstitution, date, egn);
+    else
+      return 2;
+    took << QStringLiteral("%1 %2 ms").arg(step).arg(Seconds(t) * 1000, 0, 'f', 0);
+    // The threads give back what they do not keep within a moment.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+  }
+  std::printf("retained %ld kB, peak %.0f kB (%s)\n", StatusKB("VmRSS") - before, peak.megabytes() * 1024,
+              qPrintable(took.join(QStringLiteral(", "))));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -569,7 +599,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetAppPathOverride(g_dir + "/work");
-  PrepareStoreStreams();  // as the program does at its start
+  if (argc == 3 && std::strcmp(argv[1], "--retained") == 0) return Retained(QString::fromLatin1(argv[2]));
+  PrepareStoreStreams();  // as the program does once its first window is up
   Register();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
