@@ -1,7 +1,10 @@
 #include "platform/ui/busywork.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QProgressDialog>
+#include <exception>
+#include <thread>
 
 namespace {
 // The progress window appears only when the work looks like lasting longer than this.
@@ -45,3 +48,21 @@ bool BusyWork::stepDone(int done) {
 }
 
 bool BusyWork::cancelled() const { return !dialog_ || dialog_->wasCanceled(); }
+
+void RunBusy(const std::function<void()>& work) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QEventLoop loop;
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  QApplication::restoreOverrideCursor();
+  if (failure) std::rethrow_exception(failure);
+}

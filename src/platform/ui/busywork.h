@@ -6,6 +6,7 @@
 // only the progress window, so nothing else starts meanwhile.
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QProgressDialog;
 class QWidget;
@@ -29,3 +30,8 @@ class BusyWork {
   int shown_ = 0;  // the steps done that the progress window shows
   QPointer<QProgressDialog> dialog_;
 };
+
+// Work that touches no window (a pass over a large store), done on a thread
+// of its own while the windows stay painted under the busy pointer; the keys
+// and clicks wait until it is done. An exception it throws comes out here.
+void RunBusy(const std::function<void()>& work);
