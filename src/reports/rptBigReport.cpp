@@ -165,6 +165,8 @@ rptBigReport::rptBigReport() : FormBase(QStringLiteral("rptBigReport")), report_
   preview_->setObjectName(QStringLiteral("preview"));
   layout->addWidget(preview_, 1);
   setClientWidget(body);
+  // The keys page through the report from the start; Enter presses nothing by surprise.
+  preview_->setFocus();
   connect(print, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
   connect(pdf, &QPushButton::clicked, this, [this] { cmdPdf_Click(); });
   connect(exit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });

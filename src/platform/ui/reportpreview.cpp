@@ -71,9 +71,10 @@ void ReportPreview::zoomTo(double zoom, Fit fit) {
   const QSizeF inches = paperInches();
   const double dpi = logicalDpiY();
   const QSize room = viewport()->size() - QSize(2 * kGap, 2 * kGap);
-  const double toWidth = room.width() / (inches.width() * dpi);
+  // Whole dots to the inch that leave the page within the room.
+  const double toWidth = std::floor(room.width() / inches.width()) / dpi;
   if (fit == Fit::Width) zoom = toWidth;
-  if (fit == Fit::Page) zoom = std::min(toWidth, room.height() / (inches.height() * dpi));
+  if (fit == Fit::Page) zoom = std::min(toWidth, std::floor(room.height() / inches.height()) / dpi);
   zoom = std::clamp(zoom, kZoomMin, kZoomMax);
   // The same place of the report stays at the top of the view.
   const double oldStep = pageStep();
@@ -165,10 +166,11 @@ void ReportPreview::keyPressEvent(QKeyEvent* e) {
         setCurrentPage(currentPage() - 1);
         return;
       case Qt::Key_Home:
-        setCurrentPage(1);
+        verticalScrollBar()->setValue(0);
         return;
       case Qt::Key_End:
-        setCurrentPage(pageCount());
+        // The end of the report: the last page's foot in view.
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
         return;
       case Qt::Key_Plus:
       case Qt::Key_Equal:

@@ -3,8 +3,8 @@
 // they go on paper. The report is laid out once; a page is drawn only when it
 // comes into view, and only the few pages seen last are kept, so a report of
 // thousands of pages opens at once and takes no more memory than a short one.
-// Keys: Page Down/Page Up the next/previous page, Home/End the first/last,
-// "+"/"-" zoom, the arrows scroll.
+// Keys: Page Down/Page Up the next/previous page, Home/End the start/end of
+// the report, "+"/"-" zoom, the arrows scroll.
 #include <QAbstractScrollArea>
 #include <QCache>
 #include <QDateTime>
