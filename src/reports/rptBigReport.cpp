@@ -14,6 +14,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/msgbox.h"
 #include "platform/ui/busywork.h"
+#include "platform/ui/printing.h"
 #include "platform/ui/reportpreview.h"
 
 namespace {
@@ -250,10 +251,9 @@ bool rptBigReport::SavePdf(const QString& path, QString* error) {
 }
 
 void rptBigReport::cmdPrint_Click() {
-  const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
-  if (printerInfo.isNull()) {
+  const QString folder = PdfPrintFolder();
+  if (!folder.isEmpty()) {
     // Without a printer the report goes into a PDF file, as the printed forms do.
-    const QString folder = AppPath() + QStringLiteral("/Yovra/Print");
     QDir().mkpath(folder);
     const QString file = folder + QStringLiteral("/Spravka_") +
                          Clock::now().toString(QStringLiteral("dd-MM-yyyy HH_mm_ss")) + QStringLiteral(".pdf");
@@ -265,7 +265,7 @@ void rptBigReport::cmdPrint_Click() {
       MsgBox(QStringLiteral("Грешка: ") + error);
     return;
   }
-  QPrinter printer(printerInfo, QPrinter::HighResolution);
+  QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
   BandedReportRender::SetupPrinter(report_, printer);
   if (RenderBusy(report_, printer, QStringLiteral("Печат"), this) == Drawn::Failed)
     MsgBox(QStringLiteral("Грешка: Принтерът не може да започне печат."));

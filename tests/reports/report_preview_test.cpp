@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/core/msgbox.h"
 #include "platform/ui/reportpreview.h"
 #include "reports/rptBigReport.h"
 #include "reportstest.h"
@@ -129,6 +130,16 @@ TEST_F(ReportPreviewTest, WritingThePdfKeepsTheWindowsAlive) {
   EXPECT_GE(fired, 30) << "the timer fires between the pages";
   EXPECT_TRUE(busyPointer);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// "Печат" with no printer: the whole report goes into a PDF file in the print folder.
+TEST_F(ReportPreviewTest, PrintingWithoutAPrinterWritesAPdf) {
+  shown(kRows).cmdPrint_Click();
+  const QString file = QStringLiteral("printed/Spravka_16-03-2026 10_00_00.pdf");
+  EXPECT_EQ(MsgBoxSeam::texts(),
+            QStringList{QStringLiteral("Няма инсталиран принтер. Справката е записана във файл:\n") +
+                        QDir::toNativeSeparators(path(file))});
+  EXPECT_EQ(NumbersOnPage(path(file), 61), QStringList({"299", "300"}));
 }
 
 TEST_F(ReportPreviewTest, ACancelledPdfLeavesNoFile) {
