@@ -11,8 +11,9 @@ namespace {
 constexpr int kGap = 12;  // pixels around and between the pages
 constexpr double kZoomStep = 1.25, kZoomMin = 0.1, kZoomMax = 6.0;
 constexpr double kMetresPerInch = 0.0254;
-// The pages kept drawn: a few screens of them at any zoom.
-constexpr int kKeptKB = 64 * 1024;
+// The pages kept drawn: a few at the width of a screen (a page draws again
+// in milliseconds).
+constexpr int kKeptKB = 24 * 1024;
 
 }  // namespace
 
@@ -81,12 +82,7 @@ void ReportPreview::zoomTo(double zoom, Fit fit) {
   const double at = verticalScrollBar()->value() / oldStep;
   const bool changed = Dpi(this, zoom) != Dpi(this, zoom_);
   zoom_ = zoom;
-  if (changed) {
-    drawn_.clear();
-    const QSize page = pageSize();
-    // Room for three screens of pages however large they are drawn.
-    drawn_.setMaxCost(std::max(kKeptKB, 3 * page.width() * page.height() * 4 / 1024));
-  }
+  if (changed) drawn_.clear();
   updateScrollBars();
   verticalScrollBar()->setValue(int(std::lround(at * pageStep())));
   viewport()->update();
@@ -104,28 +100,21 @@ void ReportPreview::updateScrollBars() {
   horizontalScrollBar()->setSingleStep(std::max(1, page.width() / 20));
 }
 
-const QImage& ReportPreview::pageImage(int index) {
-  if (const QImage* kept = drawn_.object(index)) return *kept;
+QImage ReportPreview::drawPage(int index, const QRect& part) const {
   const int dpi = Dpi(this, zoom_);
   const qreal ratio = devicePixelRatioF();
-  auto* image = new QImage(pageSize() * ratio, QImage::Format_ARGB32_Premultiplied);
-  image->setDevicePixelRatio(ratio);
+  QImage image(part.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
   // The fonts are sized for the image's resolution, as on a printer's.
-  image->setDotsPerMeterX(int(std::lround(dpi / kMetresPerInch)));
-  image->setDotsPerMeterY(int(std::lround(dpi / kMetresPerInch)));
-  image->fill(Qt::white);
-  {
-    QPainter p(image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    const QPointF margin = pages_.paper().paintRect(QPageLayout::Inch).topLeft() * dpi;
-    p.translate(margin);
-    pages_.paint(p, index, dpi, now_);
-  }
-  const int kb = int(qint64(image->sizeInBytes()) / 1024);
-  static QImage none;
-  if (!drawn_.insert(index, image, std::max(1, kb))) return none;
-  return *drawn_.object(index);
+  image.setDotsPerMeterX(int(std::lround(dpi / kMetresPerInch)));
+  image.setDotsPerMeterY(int(std::lround(dpi / kMetresPerInch)));
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.translate(-QPointF(part.topLeft()) + pages_.paper().paintRect(QPageLayout::Inch).topLeft() * dpi);
+  pages_.paint(p, index, dpi, now_);
+  return image;
 }
 
 void ReportPreview::paintEvent(QPaintEvent*) {
@@ -136,16 +125,27 @@ void ReportPreview::paintEvent(QPaintEvent*) {
   const int step = pageStep();
   const int top = verticalScrollBar()->value();
   const int x = std::max(kGap, (viewport()->width() - page.width()) / 2) - horizontalScrollBar()->value();
+  // A page up to a quarter of the pages kept is kept whole; a larger one
+  // (zoomed far in) is drawn only where it is seen.
+  const bool whole = qint64(page.width()) * page.height() * 4 * devicePixelRatioF() * devicePixelRatioF() <=
+                     qint64(kKeptKB) * 1024 / 4;
   for (int index = std::max(0, (top - kGap) / step); index < pageCount(); ++index) {
     const int y = kGap + index * step - top;
     if (y >= viewport()->height()) break;
     const QRect paper(QPoint(x, y), page);
     p.fillRect(paper.translated(3, 3), palette().color(QPalette::Shadow));
-    const QImage& image = pageImage(index);
-    if (image.isNull())
-      p.fillRect(paper, Qt::white);
-    else
-      p.drawImage(paper.topLeft(), image);
+    if (!whole) {
+      const QRect seen = paper.intersected(viewport()->rect());
+      p.drawImage(seen.topLeft(), drawPage(index, seen.translated(-paper.topLeft())));
+      continue;
+    }
+    const QImage* kept = drawn_.object(index);
+    if (kept == nullptr) {
+      auto* image = new QImage(drawPage(index, QRect(QPoint(0, 0), page)));
+      drawn_.insert(index, image, std::max<qsizetype>(1, image->sizeInBytes() / 1024));
+      kept = drawn_.object(index);
+    }
+    if (kept) p.drawImage(paper.topLeft(), *kept);
   }
 }
 

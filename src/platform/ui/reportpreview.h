@@ -49,13 +49,14 @@ class ReportPreview : public QAbstractScrollArea {
   int pageStep() const;    // a page and the gap under it
   void zoomTo(double zoom, Fit fit);
   void updateScrollBars();
-  const QImage& pageImage(int index);
+  // A part of a page (in its pixels at the zoom) drawn into an image of that size.
+  QImage drawPage(int index, const QRect& part) const;
 
   const BandedReport* report_ = nullptr;
   ReportPages pages_;
   QDateTime now_;
   double zoom_ = 1.0;
   Fit fit_ = Fit::Width;
-  // The pages drawn last, at the zoom of the view; dropped when it changes.
+  // The pages drawn last, whole, at the zoom of the view; dropped when it changes.
   QCache<int, QImage> drawn_;
 };
