@@ -15,6 +15,10 @@ constexpr double kMetresPerInch = 0.0254;
 // in milliseconds).
 constexpr int kKeptKB = 24 * 1024;
 
+// The dots to the inch the pages are drawn at: whole dots, so that the
+// fonts (set in points) and the boxes (in twips) meet as on paper.
+int Dpi(const QWidget* w, double zoom) { return std::max(8, int(std::lround(w->logicalDpiY() * zoom))); }
+
 }  // namespace
 
 ReportPreview::ReportPreview(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -37,10 +41,6 @@ void ReportPreview::setReport(const BandedReport& report, const QPageLayout& pap
 QSizeF ReportPreview::paperInches() const {
   return report_ ? pages_.paper().fullRect(QPageLayout::Inch).size() : QSizeF(8.27, 11.69);
 }
-
-// The dots to the inch the pages are drawn at: whole dots, so that the
-// fonts (set in points) and the boxes (in twips) meet as on paper.
-static int Dpi(const QWidget* w, double zoom) { return std::max(8, int(std::lround(w->logicalDpiY() * zoom))); }
 
 QSize ReportPreview::pageSize() const {
   const int dpi = Dpi(this, zoom_);
