@@ -4,9 +4,11 @@
 // the same process after one round that is not timed: a SAX scan of the file for a routine that only reads, a
 // read + copy + fsync + rename of it for one that writes (read once and copied
 // into two files for the export, which writes its file beside the store and
-// the store). Run through
-// scripts/bench.sh, one benchmark per process, so that the peak memory of each
-// is its own.
+// the store). The report window over the whole store has limits of its own:
+// the preview's first page beside the report's data (BuildSpravka of the same
+// records), the report written as PDF beside the same texts drawn straight by
+// a PDF writer. Run through scripts/bench.sh, one benchmark per process, so
+// that the peak memory of each is its own.
 //
 //   yovra_bench --generate DIR       writes the stores into DIR
 //   YOVRA_BENCH_DIR=DIR yovra_bench  runs the benchmarks on them
@@ -20,15 +22,23 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "common/core/shared.h"
 #include "platform/core/apppath.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/xmlstream.h"
+#include "platform/ui/bandedreport.h"
+#include "platform/ui/form.h"
+#include "reports/makespravka.h"
+#include "reports/rptBigReport.h"
 #include "sickleave/forms/frmBList2014Osiguren.h"
 #include "sickleave/forms/frmTarvelist2014.h"
 #include "common/core/paths.h"
@@ -193,8 +203,10 @@ void BM_RawParse_LKK(benchmark::State& s) { RawAlone(s, kLKK, false); }
 // ratio is the routine's time over the raw time, limit_ratio over the limit's.
 // The memory is the routine's own peak in its first run. writes: how many
 // files the routine writes, each the size of the store (none: it only reads).
+// limit, when given, is the routine's limit instead of the store's scan or copy.
 template <class F>
-void BesideRaw(benchmark::State& state, const QString& from, const QString& file, int writes, F routine) {
+void BesideRaw(benchmark::State& state, const QString& from, const QString& file, int writes, F routine,
+               const std::function<void()>& ownLimit = {}) {
   const bool changes = writes > 0;
   FillForms();
   Restore(from, file);
@@ -215,7 +227,9 @@ void BesideRaw(benchmark::State& state, const QString& from, const QString& file
   };
   const auto limit = [&] {
     const Clock::time_point t = Clock::now();
-    if (changes)
+    if (ownLimit)
+      ownLimit();
+    else if (changes)
       CopyOver(limitPath, writes);
     else
       SaxScan(limitPath);
@@ -269,11 +283,11 @@ void Changing(benchmark::State& state, const QString& from, const QString& file,
 }
 
 template <class F>
-void Reading(benchmark::State& state, const QString& file, F routine) {
+void Reading(benchmark::State& state, const QString& file, F routine, const std::function<void()>& limit = {}) {
   Restore(Full(kBL), kBL);
   Restore(Full(kPersonsFile), kPersonsFile);
   Restore(Full(kLKK), kLKK);
-  BesideRaw(state, Full(file), file, 0, routine);
+  BesideRaw(state, Full(file), file, 0, routine, limit);
 }
 
 void BM_SaveBLToDB(benchmark::State& s) {
@@ -383,6 +397,87 @@ void BM_Spravka_Incapacity(benchmark::State& s) {
                                      QStringLiteral("2026-03-31"), QString(), kInstitution));
   });
 }
+// ---- the report window over the whole store
+
+// The report of every sick leave of the year, as "Справки" makes it.
+Spravka WholeYear() {
+  return BuildSpravka(QStringLiteral("DateIssued"), QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"),
+                      QString(), kInstitution);
+}
+
+// From "Справка" to the report's first page on the screen, through the
+// program's own path; its limit is the report's data alone.
+void BM_ReportPreview(benchmark::State& s) {
+  ModalSeam::setTestMode(true);
+  Reading(
+      s, kBL,
+      [] {
+        int pages = 0;
+        ModalSeam::onNextModal([&pages](Form& f) {
+          BandedReportSeam::resetPagesPainted();
+          while (BandedReportSeam::pagesPainted() == 0 && f.isVisible()) QCoreApplication::processEvents();
+          pages = static_cast<rptBigReport&>(f).pageCount();
+          f.Hide();
+        });
+        ClientMedInsRegNumber = kInstitution;
+        const QString status = MakeSpravka(QStringLiteral("DateIssued"), QStringLiteral("2026-01-01"),
+                                           QStringLiteral("2026-12-31"), QString());
+        return pages > 0 ? status : QStringLiteral("1the report was not shown");
+      },
+      [] { WholeYear(); });
+}
+
+// The same texts and lines at the same places in the same fonts as the
+// report's pages, drawn straight onto a PDF writer: what writing the PDF
+// itself costs.
+void BarePdf(const BandedReport& report, const QString& path) {
+  QPdfWriter pdf(path);
+  BandedReportRender::SetupPrinter(report, pdf);
+  const ReportPages pages(report, pdf.pageLayout());
+  const double scale = pdf.resolution() / 1440.0;
+  QPainter p(&pdf);
+  const auto section = [&](const ReportSection& section, int y, int row) {
+    for (const ReportItem& i : section.items) {
+      const QRectF box(i.left * scale, (y + i.top) * scale, i.width * scale, i.height * scale);
+      if (i.type == ReportItem::Rule) {
+        p.drawLine(box.topLeft(), box.topRight());
+      } else {
+        p.setFont(i.font);
+        p.drawText(box, int(i.align) | Qt::TextWordWrap, i.type == ReportItem::Field ? report.data->value(row, i.name) : i.text);
+      }
+    }
+  };
+  for (int n = 0; n < pages.count(); ++n) {
+    if (n > 0) pdf.newPage();
+    const ReportPage& page = pages.page(n);
+    int y = page.reportHeader ? report.reportHeader.height : 0;
+    if (page.reportHeader) section(report.reportHeader, 0, -1);
+    for (int row = page.firstRow; row < page.firstRow + page.rowCount; ++row, y += report.detail.height)
+      section(report.detail, y, row);
+    section(report.pageFooter, int(pages.paper().paintRect(QPageLayout::Inch).height() * 1440) - report.pageFooter.height, -1);
+  }
+}
+
+// The whole store's report written as PDF from the report window; its limit
+// is the bare PDF writer.
+void BM_ReportPdf(benchmark::State& s) {
+  Restore(Full(kBL), kBL);
+  const Spravka year = WholeYear();
+  rptBigReport::unload();
+  rptBigReport& r = rptBigReport::instance();
+  r.setDataSource(year.table);
+  r.setOrientation(QPageLayout::Landscape);
+  const QString pdf = g_dir + "/work/report.pdf", bare = g_dir + "/work/bare.pdf";
+  Reading(
+      s, kBL, [&r, &pdf] {
+        QString error;
+        return r.SavePdf(pdf, &error) ? QStringLiteral("0") : QStringLiteral("1") + error;
+      },
+      [&r, &bare] { BarePdf(r.report(), bare); });
+  s.counters["pages"] = r.pageCount();
+  rptBigReport::unload();
+}
+
 void BM_ExportBLRecords(benchmark::State& s) {
   // A copy of the store whose every record is still to be filed.
   Changing(s, g_dir + "/export/Yovra/DB/" + kBL, kBL, [] {
@@ -433,13 +528,46 @@ void Register() {
       {"BM_Spravka_Number", BM_Spravka_Number},
       {"BM_Spravka_Incapacity", BM_Spravka_Incapacity},
       {"BM_ExportBLRecords", BM_ExportBLRecords},
+      {"BM_ReportPreview", BM_ReportPreview},
+      {"BM_ReportPdf", BM_ReportPdf},
       {"BM_FindBLForPrint", BM_FindBLForPrint},
   };
   for (const auto& [name, fn] : all) {
     benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, fn);
-    b->Unit(benchmark::kMillisecond)->Iterations(Iterations());
+    // The whole store's report takes half a minute as PDF: two rounds tell enough.
+    const bool slow = QByteArray(name) == "BM_ReportPdf";
+    b->Unit(benchmark::kMillisecond)->Iterations(slow ? std::min(2, Iterations()) : Iterations());
     if (!QByteArray(name).startsWith("BM_Raw")) b->UseManualTime();
   }
+}
+
+// The memory a process keeps, once idle again, from readying the threads
+// that read large stores ("ready"), from a pass over the full store ("pass":
+// a look-up that reads it whole), or from both in turn ("ready,pass"):
+// printed as "retained <kB> kB, peak <kB> kB (<step> <ms> ms, ...)"
+// (scripts/startup.sh), the peak being the highest resident memory meanwhile
+// and the times those of the steps.
+int Retained(const QString& steps) {
+  Restore(Full(kBL), kBL);
+  QString date, egn;
+  const PeakMemory peak;
+  const long before = StatusKB("VmRSS");
+  QStringList took;
+  for (const QString& step : steps.split(QLatin1Char(','))) {
+    const Clock::time_point t = Clock::now();
+    if (step == QLatin1String("ready"))
+      PrepareStoreStreams();
+    else if (step == QLatin1String("pass"))
+      FindBLCorr(StoreGen::NumberOf(g_full), kInstitution, date, egn);
+    else
+      return 2;
+    took << QStringLiteral("%1 %2 ms").arg(step).arg(Seconds(t) * 1000, 0, 'f', 0);
+    // The threads give back what they do not keep within a moment.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+  }
+  std::printf("retained %ld kB, peak %.0f kB (%s)\n", StatusKB("VmRSS") - before, peak.megabytes() * 1024,
+              qPrintable(took.join(QStringLiteral(", "))));
+  return 0;
 }
 
 }  // namespace
@@ -471,7 +599,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetAppPathOverride(g_dir + "/work");
-  PrepareStoreStreams();  // as the program does at its start
+  if (argc == 3 && std::strcmp(argv[1], "--retained") == 0) return Retained(QString::fromLatin1(argv[2]));
+  PrepareStoreStreams();  // as the program does once its first window is up
   Register();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

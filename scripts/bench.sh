@@ -8,7 +8,12 @@
 # is not timed, where its peak memory is taken): a SAX scan of the file
 # for look-ups and reports, read + copy + fsync + rename for anything that
 # writes ("copy2": the file read once and copied into two, for the export,
-# which writes its own file of the store's size and the store). One line per operation: its time, its ratio to raw libxml2, its ratio
+# which writes its own file of the store's size and the store). The report
+# window over the whole year's sick leaves has two lines with limits of their
+# own: the time from "Справка" to the preview's first page on the screen beside
+# the report's data alone (BuildSpravka of the same records), and the report
+# written as PDF beside the same texts drawn straight onto a PDF writer.
+# One line per operation: its time, its ratio to raw libxml2, its ratio
 # to its limit and its peak memory (the highest resident memory of its process
 # while it first runs, less what the process held just before: /proc/self/status
 # VmHWM, set back through /proc/self/clear_refs). YOVRA_BENCH_ITERATIONS runs
@@ -84,6 +89,8 @@ line "BuildSpravka (number)" BM_Spravka_Number scan
 line "BuildSpravka (incapacity)" BM_Spravka_Incapacity scan
 line "ExportBLRecords (all)" BM_ExportBLRecords copy2
 line LoadBLPrintData BM_FindBLForPrint scan
+line "Report preview (1st page)" BM_ReportPreview data
+line "Report as PDF" BM_ReportPdf pdf
 
 printf 'bench: %d records; worst ratio to limit %.2f (%s); peak memory %.1f MB (%s)\n' \
   "$count" "$worst_ratio" "$worst_op" "$peak" "$peak_op"

@@ -2,6 +2,7 @@
 
 #include "platform/core/xmlstream.h"
 #include "platform/ui/app.h"
+#include "platform/ui/firstpaint.h"
 #include "platform/ui/guard.h"
 #include "platform/web/webbrowser.h"
 #include "app/startup.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   InstallQtTranslations();
   InstallWidgetMessageBoxes();
   WebBrowser::Install();
-  PrepareStoreStreams();
+  AfterFirstWindowPainted(PrepareStoreStreams);
   StartProgram();
   return app.exec();
 }

@@ -3,15 +3,19 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QPrintPreviewWidget>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "platform/core/apppath.h"
 #include "platform/core/clock.h"
 #include "platform/core/msgbox.h"
+#include "platform/ui/busywork.h"
+#include "platform/ui/printing.h"
+#include "platform/ui/reportpreview.h"
 
 namespace {
 
@@ -142,8 +146,6 @@ rptBigReport::rptBigReport() : FormBase(QStringLiteral("rptBigReport")), report_
   setCaption(QStringLiteral("Справка за издадени/анулирани болнични листове"));
   setClosesOnEscape(true);
   report_.data = &table_;
-  printer_ = new QPrinter(QPrinter::HighResolution);
-  BandedReportRender::SetupPrinter(report_, *printer_);
 
   auto* body = new QWidget;
   auto* layout = new QVBoxLayout(body);
@@ -160,12 +162,12 @@ rptBigReport::rptBigReport() : FormBase(QStringLiteral("rptBigReport")), report_
   bar->addStretch(1);
   bar->addWidget(exit);
   layout->addLayout(bar);
-  preview_ = new QPrintPreviewWidget(printer_);
+  preview_ = new ReportPreview;
   preview_->setObjectName(QStringLiteral("preview"));
   layout->addWidget(preview_, 1);
   setClientWidget(body);
-  connect(preview_, &QPrintPreviewWidget::paintRequested, this,
-          [this](QPrinter* p) { BandedReportRender::Render(report_, *p, Clock::now()); });
+  // The keys page through the report from the start; Enter presses nothing by surprise.
+  preview_->setFocus();
   connect(print, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
   connect(pdf, &QPushButton::clicked, this, [this] { cmdPdf_Click(); });
   connect(exit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
@@ -173,9 +175,9 @@ rptBigReport::rptBigReport() : FormBase(QStringLiteral("rptBigReport")), report_
 }
 
 rptBigReport::~rptBigReport() {
+  // The preview draws from the report: it goes first.
   delete preview_;
   preview_ = nullptr;
-  delete printer_;
 }
 
 void rptBigReport::setDataSource(const RecordTable& table) {
@@ -185,11 +187,6 @@ void rptBigReport::setDataSource(const RecordTable& table) {
 
 void rptBigReport::setOrientation(QPageLayout::Orientation o) {
   report_.orientation = o;
-  printer_->setPageOrientation(o);
-  if (o == QPageLayout::Landscape)
-    preview_->setLandscapeOrientation();
-  else
-    preview_->setPortraitOrientation();
   refresh();
 }
 
@@ -202,31 +199,61 @@ void rptBigReport::setLabel25Caption(const QString& caption) {
   refresh();
 }
 
-int rptBigReport::pageCount() const { return BandedReportRender::PageCount(report_, *printer_); }
+int rptBigReport::pageCount() const { return preview_->pageCount(); }
 
 void rptBigReport::refresh() {
-  preview_->updatePreview();
+  // Laid out only: the pages are drawn as they come into view.
+  preview_->setReport(report_, BandedReportRender::Paper(report_), Clock::now());
   preview_->fitToWidth();
 }
 
+namespace {
+
+enum class Drawn { Whole, Cancelled, Failed };
+
+// Draws the report onto the device page by page with the busy pointer and a
+// progress window.
+Drawn RenderBusy(const BandedReport& report, QPagedPaintDevice& device, const QString& title, QWidget* window) {
+  BusyWork busy(title, QStringLiteral("Страница %1 от %2"), BandedReportRender::PageCount(report, device), window);
+  if (BandedReportRender::Render(report, device, Clock::now(), [&busy](int done, int) { return busy.stepDone(done); }))
+    return Drawn::Whole;
+  return busy.cancelled() ? Drawn::Cancelled : Drawn::Failed;
+}
+
+}  // namespace
+
 bool rptBigReport::SavePdf(const QString& path, QString* error) {
-  QPrinter pdf(QPrinter::HighResolution);
-  pdf.setOutputFormat(QPrinter::PdfFormat);
-  pdf.setOutputFileName(path);
-  BandedReportRender::SetupPrinter(report_, pdf);
-  BandedReportRender::Render(report_, pdf, Clock::now());
-  if (!QFileInfo::exists(path)) {
-    if (error) *error = QStringLiteral("Файлът „%1“ не може да бъде записан.").arg(QDir::toNativeSeparators(path));
+  const QString failed = QStringLiteral("Файлът „%1“ не може да бъде записан.").arg(QDir::toNativeSeparators(path));
+  if (error) error->clear();
+  // Written under a temporary name beside it: a cancelled or failed writing
+  // leaves no part of a report under the name.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    if (error) *error = failed;
+    return false;
+  }
+  Drawn drawn = Drawn::Failed;
+  {
+    QPdfWriter pdf(&file);
+    BandedReportRender::SetupPrinter(report_, pdf);
+    drawn = RenderBusy(report_, pdf, QStringLiteral("Запис в PDF"), this);
+  }
+  if (drawn != Drawn::Whole) {
+    file.cancelWriting();
+    if (error && drawn == Drawn::Failed) *error = failed;
+    return false;
+  }
+  if (!file.commit()) {
+    if (error) *error = failed;
     return false;
   }
   return true;
 }
 
 void rptBigReport::cmdPrint_Click() {
-  const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
-  if (printerInfo.isNull()) {
+  const QString folder = PdfPrintFolder();
+  if (!folder.isEmpty()) {
     // Without a printer the report goes into a PDF file, as the printed forms do.
-    const QString folder = AppPath() + QStringLiteral("/Yovra/Print");
     QDir().mkpath(folder);
     const QString file = folder + QStringLiteral("/Spravka_") +
                          Clock::now().toString(QStringLiteral("dd-MM-yyyy HH_mm_ss")) + QStringLiteral(".pdf");
@@ -234,13 +261,14 @@ void rptBigReport::cmdPrint_Click() {
     if (SavePdf(file, &error))
       MsgBox(QStringLiteral("Няма инсталиран принтер. Справката е записана във файл:\n") +
              QDir::toNativeSeparators(file));
-    else
+    else if (!error.isEmpty())
       MsgBox(QStringLiteral("Грешка: ") + error);
     return;
   }
-  QPrinter printer(printerInfo, QPrinter::HighResolution);
+  QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
   BandedReportRender::SetupPrinter(report_, printer);
-  BandedReportRender::Render(report_, printer, Clock::now());
+  if (RenderBusy(report_, printer, QStringLiteral("Печат"), this) == Drawn::Failed)
+    MsgBox(QStringLiteral("Грешка: Принтерът не може да започне печат."));
 }
 
 void rptBigReport::cmdPdf_Click() {
@@ -249,7 +277,7 @@ void rptBigReport::cmdPdf_Click() {
                                                     QStringLiteral("PDF (*.pdf)"));
   if (path.isEmpty()) return;
   QString error;
-  if (!SavePdf(path, &error)) MsgBox(QStringLiteral("Грешка: ") + error);
+  if (!SavePdf(path, &error) && !error.isEmpty()) MsgBox(QStringLiteral("Грешка: ") + error);
 }
 
 void rptBigReport::cmdExit_Click() {

@@ -5,8 +5,7 @@
 #include "platform/ui/bandedreport.h"
 #include "platform/ui/form.h"
 
-class QPrinter;
-class QPrintPreviewWidget;
+class ReportPreview;
 
 class rptBigReport : public FormBase<rptBigReport> {
  public:
@@ -23,9 +22,11 @@ class rptBigReport : public FormBase<rptBigReport> {
 
   const BandedReport& report() const { return report_; }
   int pageCount() const;
-  // Writes the report's pages into a PDF file; false with the reason in error.
+  // Writes the report's pages into a PDF file, page by page with a progress
+  // window; the file appears only when it is whole. False with the reason in
+  // error, or with error empty when the user cancelled.
   bool SavePdf(const QString& path, QString* error = nullptr);
-  QPrintPreviewWidget* preview() const { return preview_; }
+  ReportPreview* preview() const { return preview_; }
 
   void cmdPrint_Click();
   void cmdPdf_Click();
@@ -36,8 +37,7 @@ class rptBigReport : public FormBase<rptBigReport> {
 
   RecordTable table_;
   BandedReport report_;
-  QPrinter* printer_ = nullptr;
-  QPrintPreviewWidget* preview_ = nullptr;
+  ReportPreview* preview_ = nullptr;
 };
 
 // The report's sections as laid out on paper, bound to the fields of the report table.

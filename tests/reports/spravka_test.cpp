@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 
 #include "platform/core/msgbox.h"
+#include "platform/ui/reportpreview.h"
 #include "reports/core/blcorr.h"
 #include "reports/core/blrecord.h"
 #include "reports/core/spravka.h"

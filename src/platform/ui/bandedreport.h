@@ -9,10 +9,11 @@
 #include <QList>
 #include <QPageLayout>
 #include <QString>
+#include <functional>
 
 #include "platform/core/recordtable.h"
 
-class QPrinter;
+class QPagedPaintDevice;
 class QPainter;
 
 struct ReportItem {
@@ -41,13 +42,58 @@ struct BandedReport {
   ReportItem* item(const QString& name);  // a label of any section; nullptr when none
 };
 
+// One page of a report on paper: the rows it holds, and whether the report
+// header and footer are on it.
+struct ReportPage {
+  bool reportHeader = false;
+  int firstRow = 0, rowCount = 0;
+  bool reportFooter = false;
+  bool operator==(const ReportPage&) const = default;
+};
+
+// A report laid out on paper: which rows go on which page. Laying out draws
+// nothing, so a report of any length is laid out at once; a page is drawn
+// only when asked for, so that a preview draws the pages it shows and a
+// printout draws one page after the other. Holds the report by reference.
+class ReportPages {
+ public:
+  ReportPages() = default;
+  ReportPages(const BandedReport& report, const QPageLayout& paper);
+
+  int count() const { return int(pages_.size()); }
+  const ReportPage& page(int index) const { return pages_[index]; }
+  const QPageLayout& paper() const { return paper_; }
+
+  // Draws a page (from 0) with the painter's origin at the top left corner of
+  // the page's printable area, dpi dots to the inch; now gives "%d" and "%t".
+  void paint(QPainter& painter, int index, double dpi, const QDateTime& now) const;
+
+ private:
+  const BandedReport* report_ = nullptr;
+  QPageLayout paper_;
+  QList<ReportPage> pages_;
+};
+
 namespace BandedReportRender {
 
-// Sets the printer's paper (A4), orientation and margins from the report.
-void SetupPrinter(const BandedReport& report, QPrinter& printer);
-// The number of pages the report takes on that printer.
-int PageCount(const BandedReport& report, const QPrinter& printer);
-// Draws every page; now gives "%d" and "%t".
-void Render(const BandedReport& report, QPrinter& printer, const QDateTime& now);
+// The report's paper: A4 in its orientation, within its margins.
+QPageLayout Paper(const BandedReport& report);
+// Sets the device's paper, orientation and margins to the report's.
+void SetupPrinter(const BandedReport& report, QPagedPaintDevice& device);
+// The number of pages the report takes on that paper.
+int PageCount(const BandedReport& report, const QPagedPaintDevice& device);
+// Draws every page onto the device, one after the other; now gives "%d" and
+// "%t". After each page, pageDone (when given) is told how many pages are
+// drawn of how many: false from it stops the drawing. False when stopped or
+// when the device could not be drawn on.
+using PageDone = std::function<bool(int done, int count)>;
+bool Render(const BandedReport& report, QPagedPaintDevice& device, const QDateTime& now,
+            const PageDone& pageDone = {});
 
 }  // namespace BandedReportRender
+
+// Tests: how many pages have been drawn, to a screen or to paper.
+namespace BandedReportSeam {
+int pagesPainted();
+void resetPagesPainted();
+}  // namespace BandedReportSeam

@@ -179,13 +179,11 @@ bool PrintWindowPicture(QWidget* window, QString* error) {
   g_last = picture;
   ++g_count;
 
-  QString pdfFolder = g_folder;
-  const bool toPdf = !g_folder.isEmpty() || QPrinterInfo::defaultPrinter().isNull();
-  if (!toPdf) {
+  const QString pdfFolder = PdfPrintFolder();
+  if (pdfFolder.isEmpty()) {
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
     return paint(printer, picture, error);
   }
-  if (pdfFolder.isEmpty()) pdfFolder = AppPath() + QStringLiteral("/Yovra/Print");
   if (!QDir().mkpath(pdfFolder)) {
     if (error) *error = QStringLiteral("Не може да бъде създадена папката ") + pdfFolder;
     return false;
@@ -201,6 +199,11 @@ bool PrintWindowPicture(QWidget* window, QString* error) {
   if (g_folder.isEmpty())
     MsgBox(QStringLiteral("Няма инсталиран принтер. Документът е записан във файл:\n") + QDir::toNativeSeparators(file));
   return true;
+}
+
+QString PdfPrintFolder() {
+  if (!g_folder.isEmpty()) return g_folder;
+  return QPrinterInfo::defaultPrinter().isNull() ? AppPath() + QStringLiteral("/Yovra/Print") : QString();
 }
 
 namespace PrintSeam {

@@ -9,6 +9,10 @@ class QWidget;
 // Returns false with a message text on a failure.
 bool PrintWindowPicture(QWidget* window, QString* error = nullptr);
 
+// The folder where a print goes as a PDF file: Yovra/Print when there is no
+// printer (the tests' folder under PrintSeam); empty when the default printer takes it.
+QString PdfPrintFolder();
+
 namespace PrintSeam {
 // Tests: every print becomes a PDF file in this folder (and the picture is kept).
 void printIntoFolder(const QString& folder);
