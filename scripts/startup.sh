@@ -3,7 +3,8 @@
 # the program as the benchmark does (build-bench, Release) and starts it RUNS
 # times in each of two ways, in turns: as it is (the threads that read large
 # stores readied once its first window is painted) and with those threads left
-# unreadied (YOVRA_STARTUP_PROBE=without). For each way: the median time from
+# unreadied, through the program built with a probe (bench/startup_probe.cpp).
+# For each way: the median time from
 # the start of the process to its first window painted, and its resident
 # memory and threads once idle (three seconds later). Then the memory that
 # readying keeps beside the memory that a first pass over the full store
@@ -29,7 +30,7 @@ for p in "${need[@]}"; do
   fi
 done
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DYOVRA_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench --target yovra yovra_bench -j"${YOVRA_BENCH_JOBS:-4}" >/dev/null
+cmake --build build-bench --target yovra yovra_startup_probe yovra_bench -j"${YOVRA_BENCH_JOBS:-4}" >/dev/null
 
 # The program in a folder of its own, with no data but what it ships.
 home="$(mktemp -d)"
@@ -39,7 +40,7 @@ cleanup() {
   rm -rf "$home"
 }
 trap cleanup EXIT
-cp build-bench/yovra "$home/"
+cp build-bench/bench/yovra_startup_probe "$home/"
 cp -r build-bench/Yovra "$home/"
 export HOME="$home" XDG_RUNTIME_DIR="$home" QTWEBENGINE_DISABLE_SANDBOX=1
 if [ "${YOVRA_STARTUP_X:-0}" = 1 ]; then
@@ -58,7 +59,7 @@ fi
 start() {
   local t0 out
   t0=$(date +%s%3N)
-  out=$(YOVRA_STARTUP_PROBE="$1" timeout 60 "$home/yovra" 2>/dev/null) || true
+  out=$(timeout 60 "$home/yovra_startup_probe" "$1" 2>/dev/null) || true
   awk -v t0="$t0" '/^painted/ { ms = $2 - t0 } /^idle/ { kb = $2; th = $4 }
                    END { if (ms == "" || kb == "") print "failed"; else print ms, kb, th }' <<<"$out"
 }

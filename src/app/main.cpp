@@ -1,11 +1,11 @@
 #include <QApplication>
 
+#include "app/startup.h"
 #include "platform/core/xmlstream.h"
 #include "platform/ui/app.h"
 #include "platform/ui/firstpaint.h"
 #include "platform/ui/guard.h"
 #include "platform/web/webbrowser.h"
-#include "app/startup.h"
 
 int main(int argc, char** argv) {
   WebBrowser::PrepareBeforeApplication();

@@ -103,7 +103,7 @@ class Pool {
       const std::lock_guard<std::mutex> hold(mutex_);
       if (warmed_ || threads_ == 0) return;
       warmed_ = true;
-      for (int i = 0; i < 2 * threads() + 2; ++i) {
+      for (int i = 0; i < threads(); ++i) {
         std::unique_ptr<PoolWork> piece = make();
         piece->warming = true;
         queue_.push_back(piece.get());

@@ -65,11 +65,11 @@ class Spares {
 // kMaxParserThreads; 0 when none could be started.
 int ParserThreads();
 
-// Has the threads parse as many pieces as a pass keeps in flight (made by
-// make) and free them once all are parsed: a thread's first piece costs
-// several times the next (its heap, libxml2's state of the thread, the
-// arenas' fresh memory), and the first large store is then read as fast as
-// the next ones. Once.
+// Has the threads parse a piece each (made by make) and free them once all
+// are parsed: a thread's first piece costs several times the next (its heap,
+// libxml2's state of the thread, the arenas' first memory). One piece a
+// thread, not as many as a pass keeps in flight: the memory kept afterwards
+// stays below what one pass keeps. Once.
 void WarmUpParsers(const std::function<std::unique_ptr<PoolWork>()>& make);
 
 // The pieces of one pass on their way through the parsing threads, or parsed
