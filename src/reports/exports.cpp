@@ -4,6 +4,7 @@
 
 #include "common/core/shared.h"
 #include "platform/core/clock.h"
+#include "platform/core/diskio.h"
 #include "platform/core/msgbox.h"
 #include "reports/core/exportfile.h"
 
@@ -17,8 +18,11 @@ void Report(const ExportResult& r, const QString& what, const QString& failure) 
              vbOKOnly);
       break;
     case ExportResult::Nothing: MsgBox(QStringLiteral("Липсват данни за експорт!"), vbOKOnly); break;
-    // The message alone: the cause would name files the user never sees.
-    case ExportResult::Failed: MsgBox(failure, vbOKOnly); break;
+    // The message alone: the cause would name files the user never sees. A
+    // full disk is the one cause the user can mend, and is told with the file.
+    case ExportResult::Failed:
+      MsgBox(diskio::saysDiskFull(r.error) ? failure + QStringLiteral("\r\n") + r.error : failure, vbOKOnly);
+      break;
   }
 }
 

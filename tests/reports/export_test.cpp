@@ -9,6 +9,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/cp1251.h"
+#include "platform/core/diskio.h"
 #include "platform/core/xmlleaf.h"
 #include "platform/core/msgbox.h"
 #include "platform/core/submittedmarks.h"
@@ -309,6 +310,21 @@ INSTANTIATE_TEST_SUITE_P(Failures, ExportFailureTest,
                                            Failure{"FileOfThatSecondExists", -1, true, false},
                                            Failure{"StoreCannotBeRead", -1, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A full disk is the one cause the message names, with the file.
+TEST_F(ExportTest, AFullDiskIsToldWithTheFileThatCouldNotBeWritten) {
+  const QByteArray store = readFile(kStore);
+  DiskSeam::failWritesAfter(100);
+  ExportBL();
+  DiskSeam::reset();
+  const QStringList shown = MsgBoxSeam::texts();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Възникна грешка. Данните не са експортирани.\r\nФайлът „")));
+  EXPECT_TRUE(shown[0].endsWith(QStringLiteral("“ не може да бъде записан: на диска няма свободно място")))
+      << shown[0].toStdString();
+  EXPECT_EQ(readFile(kStore), store);
+  EXPECT_TRUE(filesIn(QStringLiteral("Yovra/Export")).isEmpty());
+}
 
 TEST_F(ExportTest, TwoExportsInTheSameSecond) {
   ExportBL();

@@ -55,11 +55,20 @@ bool hasRecorder() {
 
 namespace diskio {
 
+namespace {
+const QString& diskFull() {
+  static const QString* const text = new QString(QStringLiteral("на диска няма свободно място"));
+  return *text;
+}
+}  // namespace
+
 QString reasonOf(int errnum) {
-  if (errnum == ENOSPC || errnum == EDQUOT) return QStringLiteral("на диска няма свободно място");
+  if (errnum == ENOSPC || errnum == EDQUOT) return diskFull();
   if (errnum == 0) return QStringLiteral("неизвестна грешка");
   return QString::fromLocal8Bit(std::strerror(errnum));
 }
+
+bool saysDiskFull(const QString& message) { return message.contains(diskFull()); }
 
 bool writeAll(int fd, const char* data, qint64 n, QString& why) {
   while (n > 0) {

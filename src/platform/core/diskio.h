@@ -12,6 +12,8 @@ namespace diskio {
 // Why a step failed with this errno: "на диска няма свободно място" for a
 // full disk or an exhausted quota, the system's text otherwise.
 QString reasonOf(int errnum);
+// Whether a message of a failed step says that the disk is full.
+bool saysDiskFull(const QString& message);
 
 // Writes all n bytes at the file's position, again after a short write, as
 // long as the disk takes any. false with why when it stops short.
