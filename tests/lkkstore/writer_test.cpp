@@ -85,7 +85,7 @@ TEST_F(LKKWriterTest, NumbersFollowTheLargestStoredNumber) {
   }
 }
 
-// In a store large enough to be read in pieces, most records are counted
+// In a store large enough to be read in chunks, most records are counted
 // from their bytes: every Number leaf counts wherever the record stands,
 // and a number out of range fails the save as in a small store.
 TEST_F(LKKWriterTest, NumbersOfALargeStoreCountWhereverTheyStand) {

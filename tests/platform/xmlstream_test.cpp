@@ -220,15 +220,15 @@ TEST_F(XmlStreamTest, EveryByteOfTheCodePageReadsAsTheTreeReadsIt) {
   EXPECT_EQ(error, doc.errorString());
 }
 
-// What the guard makes of a file fed in pieces of the given size: whether
+// What the guard makes of a file fed in chunks of the given size: whether
 // it passes, why not, the records' spans and where the document element begins.
-auto guardResult(const QByteArray& bytes, qsizetype piece) {
+auto guardResult(const QByteArray& bytes, qsizetype chunk) {
   xmlinternal::MarkupGuard guard;
   guard.noteSpans(true);
   std::vector<std::pair<qint64, qint64>> spans;
   bool ok = true;
-  for (qsizetype at = 0; ok && at < bytes.size(); at += piece) {
-    ok = guard.feed(QByteArrayView(bytes).sliced(at, qMin(piece, bytes.size() - at)));
+  for (qsizetype at = 0; ok && at < bytes.size(); at += chunk) {
+    ok = guard.feed(QByteArrayView(bytes).sliced(at, qMin(chunk, bytes.size() - at)));
     for (const auto& s : guard.records()) spans.emplace_back(s.begin, s.end);
     guard.records().clear();
   }
@@ -237,7 +237,7 @@ auto guardResult(const QByteArray& bytes, qsizetype piece) {
   return std::make_tuple(ok, guard.refusal(), spans, guard.rootOpenEnd(), guard.rootTagAt());
 }
 
-TEST(MarkupGuardTest, PiecesOfAnySizeAreCheckedAsTheWholeFile) {
+TEST(MarkupGuardTest, ChunksOfAnySizeAreCheckedAsTheWholeFile) {
   QByteArray deep = kDecl + "<root><R>";
   for (int i = 0; i < 70; ++i) deep += "<a>";
   std::vector<QByteArray> files = {
@@ -252,8 +252,8 @@ TEST(MarkupGuardTest, PiecesOfAnySizeAreCheckedAsTheWholeFile) {
   const auto check = guardResult;
   for (const QByteArray& bytes : files) {
     const auto whole = check(bytes, bytes.size());
-    for (const qsizetype piece : {1, 2, 3, 7, 64})
-      EXPECT_EQ(check(bytes, piece), whole) << piece << ": " << bytes.left(60).toStdString();
+    for (const qsizetype chunk : {1, 2, 3, 7, 64})
+      EXPECT_EQ(check(bytes, chunk), whole) << chunk << ": " << bytes.left(60).toStdString();
   }
 }
 
@@ -336,7 +336,7 @@ TEST_F(XmlStreamTest, AFailedOrUnneededWriteLeavesTheStoreAsItWas) {
   EXPECT_EQ(readAll(path("new.xml")), kDecl + "\n<root><R><N>1</N></R></root>\n");
 }
 
-// A store of over a megabyte, read in several pieces at once: records of
+// A store of over a megabyte, read in several chunks at once: records of
 // every shape, what may stand between them, texts and a comment longer than
 // a block of reading, and a stretch of indented lines so that line numbers
 // count.
@@ -359,7 +359,7 @@ QByteArray largeStore(bool textBetween = true) {
   return b + "</root>\n<!-- " + cp("край") + " -->\n";
 }
 
-TEST_F(XmlStreamTest, ALargeStoreReadInPiecesIsReadAndWrittenAsOneFile) {
+TEST_F(XmlStreamTest, ALargeStoreReadInChunksIsReadAndWrittenAsOneFile) {
   const QByteArray stored = byTree(largeStore(), false, false);
   ASSERT_GT(stored.size(), 1 << 20);
   // Every record, in order, as the tree holds it.
@@ -382,7 +382,7 @@ TEST_F(XmlStreamTest, ALargeStoreReadInPiecesIsReadAndWrittenAsOneFile) {
   for (const QString key : {"2", "1500", "2500", "3100", "4000", "5999"})
     EXPECT_EQ(byStream(stored, true, false, key), byTree(stored, true, false, key)) << key.toStdString();
   EXPECT_EQ(byStream(stored, true, true), byTree(stored, true, true));
-  // A visit or an edit that throws halfway, while later pieces are being
+  // A visit or an edit that throws halfway, while later chunks are being
   // parsed: the store stays as it was, with no temporary file beside it.
   const auto throwAt = [](const XmlNode& r) {
     if (r.child(0).text() == "3000") throw std::runtime_error("no");
@@ -397,7 +397,7 @@ TEST_F(XmlStreamTest, ALargeStoreReadInPiecesIsReadAndWrittenAsOneFile) {
 }
 
 // The threads readied at the start (twice here: the second does nothing)
-// give back the memory of the pieces they parsed to get ready, and a large
+// give back the memory of the chunks they parsed to get ready, and a large
 // store read while they may still be at it is read whole.
 TEST_F(XmlStreamTest, ThreadsReadiedAtTheStartKeepNoTreeAndReadAStoreWhole) {
   const QByteArray stored = byTree(largeStore(), false, false);
@@ -489,7 +489,7 @@ TEST_F(XmlStreamTest, WorkAheadOfTheVisitsComesToEachRecordInOrder) {
 
 // Passes in two threads at once share the parsing threads: each reads its
 // own store whole and in order, and one that ends early (a visit that throws)
-// takes back its pieces without disturbing the other.
+// takes back its chunks without disturbing the other.
 TEST_F(XmlStreamTest, PassesInTwoThreadsAtOnceEachReadTheirStoreWhole) {
   const QByteArray stored = byTree(largeStore(), false, false);
   writeAll(path("a.xml"), stored);
@@ -523,7 +523,7 @@ TEST_F(XmlStreamTest, PassesInTwoThreadsAtOnceEachReadTheirStoreWhole) {
 }
 
 // The disk refuses the new file part way through a large store (a file size
-// limit: write gives EFBIG) while later pieces are still being parsed: the
+// limit: write gives EFBIG) while later chunks are still being parsed: the
 // failure is reported and the store stays as it was, with no temporary file.
 TEST_F(XmlStreamTest, AWriteTheDiskRefusesHalfwayLeavesTheStoreAsItWas) {
   const QByteArray stored = byTree(largeStore(), false, false);
@@ -546,7 +546,7 @@ TEST_F(XmlStreamTest, AWriteTheDiskRefusesHalfwayLeavesTheStoreAsItWas) {
 }
 
 TEST_F(XmlStreamTest, DamageFarIntoALargeStoreIsReportedAsTheWholeFileReportsIt) {
-  // With a text between records (after which every piece is parsed) and without.
+  // With a text between records (after which every chunk is parsed) and without.
   for (const bool textBetween : {true, false})
     expectDamageReported(byTree(largeStore(textBetween), false, false));
 }
@@ -618,7 +618,7 @@ QByteArray plainRecords(int count, const std::function<QByteArray(int)>& odd = {
 }  // namespace
 
 // A writer that asks to see only some records is shown those (the others
-// are passed over unread where their piece is plain), and the file comes out
+// are passed over unread where their chunk is plain), and the file comes out
 // byte for byte as when it sees them all: records kept as they were, the
 // blanks between them dropped or kept alike.
 TEST_F(XmlStreamTest, RecordsAGlancePassesOverAreWrittenAsWhenAllAreSeen) {
@@ -709,7 +709,7 @@ TEST(RenderPlainTest, GivenTextsAreWrittenAsTheStoresWriterWritesThem) {
 }
 
 // Work ahead done on the bytes of the records that allow it: those come to
-// the edit without a tree and are written as made (or kept); the pieces of a
+// the edit without a tree and are written as made (or kept); the chunks of a
 // record it leaves are read as trees, the work ahead done there on the tree.
 // The file comes out as when every record has its tree.
 TEST_F(XmlStreamTest, WorkAheadOnTheBytesIsWrittenAsOnTheTrees) {
@@ -759,7 +759,7 @@ TEST_F(XmlStreamTest, WorkAheadOnTheBytesIsWrittenAsOnTheTrees) {
   EXPECT_EQ(bytesResult, StoreRewrite::Result::Written);
   EXPECT_EQ(onBytes, onTrees);
   EXPECT_GT(bare, 10000);
-  EXPECT_LT(bare, 20000);  // the pieces about record 9000, and the first, have trees
+  EXPECT_LT(bare, 20000);  // the chunks about record 9000, and the first, have trees
   // A record without its tree cannot be changed: the store stays as it was.
   const auto [changed, left, seen] =
       run(true, [](XmlNode r, const QByteArray&) { return r.isNull() ? StoreRewrite::Edit::Changed : StoreRewrite::Edit::Kept; });
@@ -966,7 +966,7 @@ TEST(PlainRecordTest, WhatItTakesIsWrittenAgainAsTheSameBytes) {
             kMutations / 20);
 }
 
-// The tags read 64 bytes at a time and the ones read one by one (pieces of
+// The tags read 64 bytes at a time and the ones read one by one (chunks of
 // 40 bytes never hold 64) give the same records, refusals and ends.
 TEST(MarkupGuardTest, TagsReadAtOnceAreReadAsOneByOne) {
   const auto check = guardResult;

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the registration tests: the store paths, typing like a
+// Shared chunks of the registration tests: the store paths, typing like a
 // person, and a registration form filled with a valid doctor.
 #include <QApplication>
 #include <QString>

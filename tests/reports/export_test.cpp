@@ -130,7 +130,7 @@ TEST_F(ExportTest, StoresWhoseRecordsLeanOnTheDocumentElementAreMarkedAppendedAn
     }
 }
 
-// A store large enough to be read in pieces by several threads, with picked
+// A store large enough to be read in chunks by several threads, with picked
 // records whose rows and marks are not written the plain way (an element name
 // outside ASCII), texts written with references, records of every shape a
 // row is copied by (groups within groups, leaves holding elements, print and
@@ -160,7 +160,7 @@ TEST_F(ExportTest, ALargeStoreIsExportedAndMarkedAsOneRecordAtATime) {
         XmlNode group = extra.appendElement(QStringLiteral("G"));
         if (late) group.appendElement(QStringLiteral("L"), QStringLiteral("а")).appendElement("Deep", QStringLiteral("б & в"));
         group.appendElement(QStringLiteral("M"), QStringLiteral("б & в"));
-        // A leaf of elements, copied as its text: one piece of the first half read as a tree.
+        // A leaf of elements, copied as its text: one chunk of the first half read as a tree.
         if (round == 5) group.appendElement(QStringLiteral("L2")).appendElement("Deep", "x");
         group.appendElement(QStringLiteral("DateExportDay"), QStringLiteral("9"));
         group.appendElement(QStringLiteral("Printed"), QStringLiteral("1"));

@@ -293,7 +293,7 @@ TEST_F(PersonStoreTest, APersonStoredWithoutAKindTakesTheKind) {
   EXPECT_EQ(person(0, 1) + person(0, 2), QStringLiteral("0Мария"));
 }
 
-// A store large enough to be read in pieces, where the other people's
+// A store large enough to be read in chunks, where the other people's
 // records are passed over from their bytes: the person's own record is
 // updated wherever it stands, and one without a kind takes the kind.
 TEST_F(PersonStoreTest, InALargeStoreThePersonsOwnRecordIsUpdated) {

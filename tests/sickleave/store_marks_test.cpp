@@ -66,7 +66,7 @@ TEST_F(StoreMarksTest, EachPrintingIsCountedAndStamped) {
             before);
 }
 
-// A store large enough to be read in pieces, where most records are told
+// A store large enough to be read in chunks, where most records are told
 // from their bytes: the marks find their record wherever it stands and however
 // its number is written, and a save numbers after the largest.
 TEST_F(StoreMarksTest, InALargeStoreEachRoutineFindsItsRecords) {

@@ -1,10 +1,10 @@
 #pragma once
-// Memory for the trees of a store's pieces. A piece's tree is built of tens of
+// Memory for the trees of a store's chunks. A chunk's tree is built of tens of
 // thousands of small blocks and freed whole a moment later; taken one by one
 // from the heap they cost its parser more than the parsing. While a thread
-// parses a piece, libxml2's blocks come from an arena of the piece instead:
+// parses a chunk, libxml2's blocks come from an arena of the chunk instead:
 // handed out one after the other, never freed one by one, and reused whole
-// once the piece's tree is gone.
+// once the chunk's tree is gone.
 //
 // libxml2 is given an allocator of its own (install, once, before anything of
 // it is allocated): outside an arena it is the heap's; a block of an arena

@@ -1,6 +1,6 @@
 // The one door of the streamed stores: a scan, a rewrite and a new file,
 // over the rooms in stream/ (the markup, the code page and the plain writer,
-// the threads, the pieces, the sink, the glances, and the pass that knows
+// the threads, the chunks, the sink, the glances, and the pass that knows
 // them all).
 #include "platform/core/xmlstream.h"
 
@@ -8,8 +8,8 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/core/stream/chunk.h"
 #include "platform/core/stream/pass.h"
-#include "platform/core/stream/piece.h"
 #include "platform/core/stream/sink.h"
 #include "platform/core/stream/threads.h"
 #include "platform/core/storelock.h"
@@ -32,7 +32,7 @@ XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QStri
 
 void PrepareStoreStreams() {
   initLibxml();
-  WarmUpParsers(&WarmUpPiece);
+  WarmUpParsers(&WarmUpChunk);
   // The threads that read beside a pass (the reading and the check of the
   // second half), made now and kept idle: each job waits for the other, so
   // that they are two.
@@ -42,10 +42,10 @@ void PrepareStoreStreams() {
     while (started < 2) std::this_thread::yield();
   };
   // The memory of the first pass: its write block, the first block it reads
-  // and the buffers of the pieces it holds at once (those in flight, the one
+  // and the buffers of the chunks it holds at once (those in flight, the one
   // being read and the one cut from it).
   writeBlocks().ready(1);
-  pieceBuffers().ready(2 * size_t(ParserThreads()) + 5);
+  chunkBuffers().ready(2 * size_t(ParserThreads()) + 5);
   // The pattern that reads a file's declaration is made on its first use.
   QByteArrayView declaration("<?xml version=\"1.0\" encoding=\"windows-1251\"?>");
   const char* encoding = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // A store read and written as a stream: one pass over the file, parsed in
-// pieces of whole records (a large store by a few threads at once) with trees
-// for the few pieces at hand only, so that time follows the size of the file
-// and memory stays that of a few pieces. Every store look-up, mark and writer goes
+// chunks of whole records (a large store by a few threads at once) with trees
+// for the few chunks at hand only, so that time follows the size of the file
+// and memory stays that of a few chunks. Every store look-up, mark and writer goes
 // through these two, and they hold the files to the rules of XmlDoc::loadStore
 // and XmlDoc::save: the same refusals with the same texts, a store that is not
 // recognised or damaged is never written, every record kept.
@@ -31,7 +31,7 @@ XmlDoc::Load ScanStore(const QString& path, const QString& rootName, const QStri
                        const std::function<bool(const XmlNode& record)>& visit, QString& error);
 
 // Work on each record that the parsing threads do ahead of its edit in a
-// StoreRewrite, right after its piece is parsed: on several records at once
+// StoreRewrite, right after its chunk is parsed: on several records at once
 // and in no set order, so it only reads the record (and what it shares with
 // the other threads) and never changes it. What it leaves in `ahead` comes to
 // the record's edit; if it throws, the edit gets an empty one.

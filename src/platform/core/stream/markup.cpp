@@ -18,7 +18,7 @@ bool MarkupGuard::feed(QByteArrayView bytes, bool last) {
   if (!refusal_.isEmpty()) return false;
   while (!carry_.isEmpty()) {
     // Only the few bytes that settle what the held-back ones begin are
-    // joined to them, never the whole piece.
+    // joined to them, never the whole chunk.
     const qsizetype take = qMin<qsizetype>(bytes.size(), 64);
     QByteArray joined = carry_;
     joined.append(bytes.data(), take);
@@ -199,7 +199,7 @@ bool MarkupGuard::run(QByteArrayView b, bool last) {
           i = n;
           break;
         }
-        // The mark may begin in the last bytes: those wait for the next piece.
+        // The mark may begin in the last bytes: those wait for the next chunk.
         return holdFrom(qMax(i, n - qsizetype(length - 1)));
       }
       case Mode::EndTag: {

@@ -14,7 +14,7 @@
 namespace xmlinternal {
 
 // A linear pass over the raw markup before libxml2 reads it, fed the bytes in
-// pieces as they are read. Refuses a document type declaration (a store has
+// chunks as they are read. Refuses a document type declaration (a store has
 // none, and its entities could expand a small file without bound), elements
 // with more attributes than kMaxAttributes and nesting deeper than kMaxDepth.
 // Everything else, broken markup included, is left to the parser. The bytes

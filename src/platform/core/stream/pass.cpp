@@ -13,8 +13,8 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/core/stream/chunk.h"
 #include "platform/core/stream/markup.h"
-#include "platform/core/stream/piece.h"
 #include "platform/core/stream/sink.h"
 #include "platform/core/stream/threads.h"
 #include "platform/core/xmlinternal.h"
@@ -23,9 +23,9 @@ namespace xmlinternal {
 
 namespace {
 
-// The first piece is read alone, before any other can be visited: it is
+// The first chunk is read alone, before any other can be visited: it is
 // kept small so that the visits begin at once.
-constexpr qsizetype kFirstPieceBytes = 16 << 10;
+constexpr qsizetype kFirstChunkBytes = 16 << 10;
 // From this size on, the markup of a file's second half is checked by a
 // thread of its own while the first half is read, looking for a record's
 // start tag within kHelpSearch of the middle, and noting no more than
@@ -33,18 +33,18 @@ constexpr qsizetype kFirstPieceBytes = 16 << 10;
 constexpr qint64 kHelpFrom = 1 << 20;
 constexpr qint64 kHelpSearch = 1 << 20;
 constexpr size_t kHelpSpans = 1 << 18;
-// From this size on, a large store is read and cut into pieces by a thread
+// From this size on, a large store is read and cut into chunks by a thread
 // of its own (below it, by the thread that visits the records).
 constexpr qint64 kReadAsideFrom = 1 << 20;
 
 }  // namespace
 
-// One run of a pass. A large store is cut into pieces as its markup is
+// One run of a pass. A large store is cut into chunks as its markup is
 // checked, parsed by a few threads, while the calling thread visits the
 // records in order and writes; from kReadAsideFrom on, it is read and cut in
 // a thread of its own too. The members are declared in the order they may
 // go: the reading side is stopped and waited for first (~Run), the threads
-// are gone before the pieces, and the file is closed last.
+// are gone before the chunks, and the file is closed last.
 class Pass::Run {
  public:
   Run(Pass& pass, const OnRecord& onRecord, bool& visiting, Sink* sink, const RootEnd& atRootEnd, QString& error,
@@ -69,18 +69,18 @@ class Pass::Run {
   // 1. Opening the file and checking its head.
   XmlDoc::Load openAndCheckHead();
 
-  // 2. Reading the pieces: the reading side, on a thread of its own for a
+  // 2. Reading the chunks: the reading side, on a thread of its own for a
   // large store (the second half's markup checked by another beside it).
-  void readPieces();
+  void readChunks();
   void checkSecondHalf();
-  bool submit(std::unique_ptr<Piece> piece);
+  bool submit(std::unique_ptr<Chunk> chunk);
   void readingEnds(const QString& why);
 
   // 3. Visiting them in order.
   int visitNext();
-  bool visit(Piece& piece);
-  bool visitPlain(Piece& piece);
-  bool visitTree(Piece& piece);
+  bool visit(Chunk& chunk);
+  bool visitPlain(Chunk& chunk);
+  bool visitTree(Chunk& chunk);
   bool writeHead(xmlDocPtr doc, xmlNodePtr root);
 
   // 4. Finishing the new file.
@@ -92,7 +92,7 @@ class Pass::Run {
     error_ = why;
     writeFailed_ = true;
   }
-  QString damageOf(const Piece& piece) const;
+  QString damageOf(const Chunk& chunk) const;
   QString unreadable(const QString& why) const {
     return QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2.").arg(pass_.shown_, why);
   }
@@ -114,27 +114,27 @@ class Pass::Run {
   // The file and its head.
   QFileInfo info_;
   QFile file_;
-  // The first block is read into a piece's buffer, given back when the pass ends.
+  // The first block is read into a chunk's buffer, given back when the pass ends.
   struct FirstBlock {
-    QByteArray bytes = pieceBuffers().take();
-    ~FirstBlock() { pieceBuffers().give(std::move(bytes)); }
+    QByteArray bytes = chunkBuffers().take();
+    ~FirstBlock() { chunkBuffers().give(std::move(bytes)); }
   } firstBlock_;
   QByteArrayView head_;             // the first block, past a byte order mark
   const char* encoding_ = nullptr;  // of the file
   qsizetype skipped_ = 0;           // the byte order mark's; offsets below are in the bytes after it
   bool copyRaw_ = false;  // records are copied as they were (the new file has the same code page)
-  bool large_ = false;    // parsed in pieces by the threads
+  bool large_ = false;    // parsed in chunks by the threads
 
-  // The pieces handed from the reading side to the visits.
+  // The chunks handed from the reading side to the visits.
   struct Handover {
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<std::unique_ptr<Piece>> pieces;  // handed to the parser, in the file's order
+    std::deque<std::unique_ptr<Chunk>> chunks;  // handed to the parser, in the file's order
     bool done = false;                          // the reading side has ended
     bool stop = false;                          // the visits have ended
     QString failure;                            // why the reading stopped short
   } hand_;
-  std::optional<PieceParser> parser_;
+  std::optional<ChunkParser> parser_;
   size_t inFlight_ = 1;
   bool readerThread_ = false;
   bool visitFailed_ = false;
@@ -146,13 +146,13 @@ class Pass::Run {
   QByteArray fileHead_;       // the bytes up to the end of the document element's start tag
   QByteArray rootClose_;      // its end tag
   qint64 headLines_ = 0;      // newlines in fileHead_
-  qint64 linesBefore_ = 0;    // newlines before the piece at hand
+  qint64 linesBefore_ = 0;    // newlines before the chunk at hand
   std::atomic<bool> blanksKept_ = false;  // the blanks between records are kept from here on
   const QByteArray none_;
 
   // The reading side's.
   MarkupGuard guard_;
-  bool glanceAt_ = false;  // the pieces may go without trees
+  bool glanceAt_ = false;  // the chunks may go without trees
   // The check of the second half, beside the reading: its guard begins at a
   // record's start tag (the first past the middle) as if between records.
   // When the reading gets there, stands between records indeed, and that
@@ -178,7 +178,7 @@ class Pass::Run {
 };
 
 // Whatever ends the visits (an error, a visit that throws), the reading side
-// stops and is waited for before the parser and the pieces go.
+// stops and is waited for before the parser and the chunks go.
 Pass::Run::~Run() {
   {
     const std::lock_guard<std::mutex> hold(hand_.mutex);
@@ -192,9 +192,9 @@ XmlDoc::Load Pass::Run::run() {
   writeFailed_ = false;
   const XmlDoc::Load opened = openAndCheckHead();
   if (opened != XmlDoc::Load::Ok) return opened;
-  large_ = info_.size() > 2 * kPieceBytes;
+  large_ = info_.size() > 2 * kChunkBytes;
   parser_.emplace(large_);
-  // Two pieces a thread: while the next piece in order is still being
+  // Two chunks a thread: while the next chunk in order is still being
   // parsed, the threads go on with those behind it.
   inFlight_ = parser_->threaded() ? 2 * size_t(parser_->threads()) + 2 : 1;
   guard_.noteSpans(true);
@@ -203,7 +203,7 @@ XmlDoc::Load Pass::Run::run() {
   readerThread_ = large_ && info_.size() >= kReadAsideFrom;
   if (readerThread_ && !reader_.start([this] {
         try {
-          readPieces();
+          readChunks();
         } catch (const std::exception& e) {
           readingEnds(QString::fromLocal8Bit(e.what()));
         } catch (...) {
@@ -211,7 +211,7 @@ XmlDoc::Load Pass::Run::run() {
         }
       }))
     readerThread_ = false;
-  if (!readerThread_) readPieces();
+  if (!readerThread_) readChunks();
   while (!visitFailed_ && visitNext() > 0) {
   }
   if (visitFailed_) return XmlDoc::Load::Damaged;
@@ -262,10 +262,10 @@ XmlDoc::Load Pass::Run::openAndCheckHead() {
   return XmlDoc::Load::Ok;
 }
 
-// ---------------------------------------------------------------- 2. the pieces
+// ---------------------------------------------------------------- 2. the chunks
 
-// The file read in blocks, checked, and cut into pieces handed to the parser.
-void Pass::Run::readPieces() {
+// The file read in blocks, checked, and cut into chunks handed to the parser.
+void Pass::Run::readChunks() {
   bool helping = readerThread_ && info_.size() >= kHelpFrom && helper_.job.start([this] { checkSecondHalf(); });
   bool checked = false;  // the guard has read to the end of the file
   struct EndHelp {
@@ -303,27 +303,27 @@ void Pass::Run::readPieces() {
     }
     return guard_.feed(bytes);
   };
-  auto current = std::make_unique<Piece>();
+  auto current = std::make_unique<Chunk>();
   current->encoding = encoding_;
   current->ahead = pass_.ahead;
-  current->bytes = pieceBuffers().take();
+  current->bytes = chunkBuffers().take();
   current->bytes.append(head_);
   qint64 total = head_.size() + skipped_;
   QByteArrayView fresh = head_;  // read, not yet given to the guard
   for (;;) {
     if (total > kMaxStoreBytes) return readingEnds(QStringLiteral("твърде голям е"));
     if (!checked && !check(fresh)) return readingEnds(guard_.refusal());
-    // A piece is handed on at the beginning of the first record past its
+    // A chunk is handed on at the beginning of the first record past its
     // size (of the records read so far: a guard that went ahead knows more).
     std::deque<MarkupGuard::Span>& spans = guard_.records();
     while (!spans.empty() && spans.front().end <= total - skipped_) {
       const MarkupGuard::Span span = spans.front();
       spans.pop_front();
       const qint64 openEnd = guard_.rootOpenEnd();
-      const qsizetype pieceBytes = fileHead_.isEmpty() ? kFirstPieceBytes : kPieceBytes;
-      if (large_ && openEnd >= 0 && span.begin >= openEnd && span.begin - current->offset >= pieceBytes) {
+      const qsizetype chunkBytes = fileHead_.isEmpty() ? kFirstChunkBytes : kChunkBytes;
+      if (large_ && openEnd >= 0 && span.begin >= openEnd && span.begin - current->offset >= chunkBytes) {
         if (fileHead_.isEmpty()) {
-          // The first piece holds the head whole.
+          // The first chunk holds the head whole.
           fileHead_ = current->bytes.first(openEnd);
           headLines_ = std::count(fileHead_.cbegin(), fileHead_.cend(), '\n');
           qsizetype at = guard_.rootTagAt() + 1, end = at;
@@ -336,7 +336,7 @@ void Pass::Run::readPieces() {
                       copyRaw_ && fileHead_.sliced(guard_.rootTagAt()) == "<" + pass_.root_ + ">";
         }
         const qsizetype cutAt = current->contentAt + qsizetype(span.begin - current->offset);
-        auto next = std::make_unique<Piece>();
+        auto next = std::make_unique<Chunk>();
         next->encoding = encoding_;
         next->ahead = pass_.ahead;
         if (glanceAt_) {
@@ -347,8 +347,8 @@ void Pass::Run::readPieces() {
           next->recordName = &pass_.record_;
           next->rootName = &pass_.root_;
         }
-        next->bytes = pieceBuffers().take();
-        next->bytes.reserve(fileHead_.size() + kPieceBytes + 2 * kReadBlock);
+        next->bytes = chunkBuffers().take();
+        next->bytes.reserve(fileHead_.size() + kChunkBytes + 2 * kReadBlock);
         next->bytes.append(fileHead_);
         next->keepBlanks = blanksKept_;
         if (next->keepBlanks) next->bytes.append('x');
@@ -363,7 +363,7 @@ void Pass::Run::readPieces() {
       }
       current->spans.push_back(span);
     }
-    // The next block goes straight behind the piece's bytes.
+    // The next block goes straight behind the chunk's bytes.
     const qsizetype had = current->bytes.size();
     current->bytes.resize(had + kReadBlock);
     const qint64 got = file_.read(current->bytes.data() + had, kReadBlock);
@@ -435,27 +435,27 @@ void Pass::Run::checkSecondHalf() {
   }
 }
 
-// Hands a piece to the parser; false when the pass ends before.
-bool Pass::Run::submit(std::unique_ptr<Piece> piece) {
+// Hands a chunk to the parser; false when the pass ends before.
+bool Pass::Run::submit(std::unique_ptr<Chunk> chunk) {
   if (!readerThread_) {
-    while (hand_.pieces.size() >= inFlight_)
+    while (hand_.chunks.size() >= inFlight_)
       if (visitNext() < 0) return false;
-    parser_->submit(piece.get());
-    hand_.pieces.push_back(std::move(piece));
+    parser_->submit(chunk.get());
+    hand_.chunks.push_back(std::move(chunk));
     return true;
   }
   std::unique_lock<std::mutex> hold(hand_.mutex);
-  hand_.changed.wait(hold, [&] { return hand_.pieces.size() < inFlight_ || hand_.stop; });
+  hand_.changed.wait(hold, [&] { return hand_.chunks.size() < inFlight_ || hand_.stop; });
   if (hand_.stop) return false;
-  parser_->submit(piece.get());
-  hand_.pieces.push_back(std::move(piece));
+  parser_->submit(chunk.get());
+  hand_.chunks.push_back(std::move(chunk));
   hold.unlock();
   hand_.changed.notify_all();
   return true;
 }
 
 // The reading side ends, short of the end of the file when why says why.
-// The pieces before are visited all the same: an error in them comes first
+// The chunks before are visited all the same: an error in them comes first
 // in the file.
 void Pass::Run::readingEnds(const QString& why) {
   {
@@ -468,85 +468,85 @@ void Pass::Run::readingEnds(const QString& why) {
 
 // ---------------------------------------------------------------- 3. the visits
 
-// The next piece in the file's order, parsed, visited and written: 1, or 0
-// when the reading side has ended with no piece left, or -1 when the pass
+// The next chunk in the file's order, parsed, visited and written: 1, or 0
+// when the reading side has ended with no chunk left, or -1 when the pass
 // ends here (error set).
 int Pass::Run::visitNext() {
-  std::unique_ptr<Piece> piece;
+  std::unique_ptr<Chunk> chunk;
   {
     std::unique_lock<std::mutex> hold(hand_.mutex);
-    hand_.changed.wait(hold, [&] { return !hand_.pieces.empty() || hand_.done; });
-    if (hand_.pieces.empty()) return 0;
-    piece = std::move(hand_.pieces.front());
-    hand_.pieces.pop_front();
+    hand_.changed.wait(hold, [&] { return !hand_.chunks.empty() || hand_.done; });
+    if (hand_.chunks.empty()) return 0;
+    chunk = std::move(hand_.chunks.front());
+    hand_.chunks.pop_front();
   }
   hand_.changed.notify_all();
-  parser_->wait(piece.get());
-  const bool on = visit(*piece);
-  parser_->dispose(*piece);
+  parser_->wait(chunk.get());
+  const bool on = visit(*chunk);
+  parser_->dispose(*chunk);
   if (!on) visitFailed_ = true;
   return on ? 1 : -1;
 }
 
-// A parsed piece, in the file's order: its records visited, the new file
+// A parsed chunk, in the file's order: its records visited, the new file
 // written on. False when the pass ends here (error set).
-bool Pass::Run::visit(Piece& piece) {
-  if (blanksKept_ && !piece.keepBlanks && piece.offset != 0) {
+bool Pass::Run::visit(Chunk& chunk) {
+  if (blanksKept_ && !chunk.keepBlanks && chunk.offset != 0) {
     // Read before the text that keeps the blanks was seen: read again,
     // in a tree (the blanks between its records are written now).
-    piece.bytes.insert(piece.contentAt, 'x');
-    piece.keepBlanks = true;
-    ++piece.contentAt;
-    ++piece.contentEnd;
-    piece.dropTree();
-    piece.parsedBy = -1;
-    piece.parse();
+    chunk.bytes.insert(chunk.contentAt, 'x');
+    chunk.keepBlanks = true;
+    ++chunk.contentAt;
+    ++chunk.contentEnd;
+    chunk.dropTree();
+    chunk.parsedBy = -1;
+    chunk.parse();
   }
-  if (piece.plain) return visitPlain(piece);
-  if (piece.doc == nullptr) {
-    error_ = unreadable(damageOf(piece));
+  if (chunk.plain) return visitPlain(chunk);
+  if (chunk.doc == nullptr) {
+    error_ = unreadable(damageOf(chunk));
     return false;
   }
-  return visitTree(piece);
+  return visitTree(chunk);
 }
 
-// Each record of a piece without a tree is copied as it was, or written as
+// Each record of a chunk without a tree is copied as it was, or written as
 // made ahead of its visit (the visit then has no tree); the blanks between
 // them are left out as the parser leaves them out.
-bool Pass::Run::visitPlain(Piece& piece) {
-  linesBefore_ += piece.newlines;
+bool Pass::Run::visitPlain(Chunk& chunk) {
+  linesBefore_ += chunk.newlines;
   if (sink_ != nullptr) openRoot();
-  for (size_t i = 0; i < piece.spans.size(); ++i) {
-    const Edit edit = piece.visited && visiting_ ? onRecord_(nullptr, piece.made[i]) : Edit::Kept;
+  for (size_t i = 0; i < chunk.spans.size(); ++i) {
+    const Edit edit = chunk.visited && visiting_ ? onRecord_(nullptr, chunk.made[i]) : Edit::Kept;
     if (sink_ == nullptr) continue;
     if (edit == Edit::AsAhead) {
-      if (!putAhead(piece.made[i])) return false;
+      if (!putAhead(chunk.made[i])) return false;
     } else if (edit == Edit::Kept) {
-      sink_->put(piece.record(piece.spans[i]));
+      sink_->put(chunk.record(chunk.spans[i]));
     } else {
       // A record without its tree cannot have been changed.
       error_ = unreadable(QStringLiteral("неизвестна грешка"));
       return false;
     }
   }
-  if (piece.last) {
+  if (chunk.last) {
     closeRoot();
     return error_.isEmpty();
   }
   return true;
 }
 
-bool Pass::Run::visitTree(Piece& piece) {
-  linesBefore_ += piece.newlines;
-  if (piece.turnsBlanksOn) blanksKept_ = true;
-  const xmlNodePtr root = xmlDocGetRootElement(piece.doc);
+bool Pass::Run::visitTree(Chunk& chunk) {
+  linesBefore_ += chunk.newlines;
+  if (chunk.turnsBlanksOn) blanksKept_ = true;
+  const xmlNodePtr root = xmlDocGetRootElement(chunk.doc);
   if (first_) {
     first_ = false;
-    if (!writeHead(piece.doc, root)) return false;
+    if (!writeHead(chunk.doc, root)) return false;
   }
   size_t next = 0;  // the span of the next record
   xmlNodePtr node = root->children;
-  if (piece.keepBlanks && node != nullptr) node = node->next;  // the text put before it
+  if (chunk.keepBlanks && node != nullptr) node = node->next;  // the text put before it
   for (; node != nullptr; node = node->next) {
     if (node->type != XML_ELEMENT_NODE) {
       if (sink_ != nullptr) {
@@ -564,27 +564,27 @@ bool Pass::Run::visitTree(Piece& piece) {
       return false;
     }
     // The markup guard and the parser see the same records in a file that parses.
-    const qint64 contentEnd = piece.offset + piece.content().size();
-    if (next >= piece.spans.size() || piece.spans[next].begin < piece.offset || piece.spans[next].end > contentEnd) {
+    const qint64 contentEnd = chunk.offset + chunk.content().size();
+    if (next >= chunk.spans.size() || chunk.spans[next].begin < chunk.offset || chunk.spans[next].end > contentEnd) {
       error_ = unreadable(QStringLiteral("неизвестна грешка"));
       return false;
     }
-    const QByteArray& made = next < piece.made.size() ? piece.made[next] : none_;
-    const MarkupGuard::Span span = piece.spans[next++];
+    const QByteArray& made = next < chunk.made.size() ? chunk.made[next] : none_;
+    const MarkupGuard::Span span = chunk.spans[next++];
     const Edit edit = visiting_ ? onRecord_(node, made) : Edit::Kept;
     if (sink_ != nullptr) {
       openRoot();
       if (edit == Edit::AsAhead) {
         if (!putAhead(made)) return false;
       } else if (copyRaw_ && edit == Edit::Kept) {
-        sink_->put(piece.record(span));
+        sink_->put(chunk.record(span));
       } else if (!sink_->putNode(node)) {
         fail(sink_->error());
         return false;
       }
     }
   }
-  if (piece.last) {
+  if (chunk.last) {
     closeRoot();
     if (!error_.isEmpty()) return false;
     // A comment or instruction after the document element: on a line of its own.
@@ -599,7 +599,7 @@ bool Pass::Run::visitTree(Piece& piece) {
   return true;
 }
 
-// The document element of the first piece, checked to be the store's, and
+// The document element of the first chunk, checked to be the store's, and
 // the new file's head: the declaration, what stands before the document
 // element, and its start tag (written out before its first child).
 bool Pass::Run::writeHead(xmlDocPtr doc, xmlNodePtr root) {
@@ -626,20 +626,20 @@ bool Pass::Run::writeHead(xmlDocPtr doc, xmlNodePtr root) {
   return true;
 }
 
-// Why a piece did not parse, in the words and line numbers the whole file
-// gives: a later piece is read again behind as many line breaks as stand
+// Why a chunk did not parse, in the words and line numbers the whole file
+// gives: a later chunk is read again behind as many line breaks as stand
 // before it in the file.
-QString Pass::Run::damageOf(const Piece& piece) const {
-  if (piece.offset == 0) return piece.damage;
+QString Pass::Run::damageOf(const Chunk& chunk) const {
+  if (chunk.offset == 0) return chunk.damage;
   QByteArray again = fileHead_;
-  if (piece.keepBlanks) again.append('x');
+  if (chunk.keepBlanks) again.append('x');
   again.append(qsizetype(linesBefore_ - headLines_), '\n');
-  again.append(piece.content());
-  if (!piece.last) again.append(rootClose_);
+  again.append(chunk.content());
+  if (!chunk.last) again.append(rootClose_);
   ErrorCapture capture;
   xmlDocPtr doc = parseMemory(again, encoding_);
   if (doc != nullptr) xmlFreeDoc(doc);
-  return doc == nullptr ? capture.damage() : piece.damage;
+  return doc == nullptr ? capture.damage() : chunk.damage;
 }
 
 // ---------------------------------------------------------------- 4. the new file

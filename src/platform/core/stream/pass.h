@@ -1,9 +1,9 @@
 #pragma once
 // One pass over a store: the room that knows all the others. It reads the
-// file in blocks, has the markup guard check them and cut them into pieces,
-// hands the pieces to the parsing threads, visits the records in the file's
+// file in blocks, has the markup guard check them and cut them into chunks,
+// hands the chunks to the parsing threads, visits the records in the file's
 // order and writes the new file through a sink on the way. Its steps, in
-// order: open the file and check its head, read the pieces, visit them in
+// order: open the file and check its head, read the chunks, visit them in
 // order, finish the new file.
 #include <QByteArray>
 #include <QString>

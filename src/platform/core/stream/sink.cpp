@@ -77,7 +77,7 @@ bool Sink::render(xmlNodePtr node, QByteArray& bytes) {
     return false;
   }
   // A store its own reader would refuse is never written. A windows-1251
-  // byte is at most three bytes of UTF-8, so only a large piece can hold a
+  // byte is at most three bytes of UTF-8, so only a large chunk can hold a
   // text over the limit.
   if (bytes.size() > kMaxTextBytes / 3 && overlong(node)) return false;
   return !needsReadBack(node) || readsBack(node, bytes);
@@ -162,7 +162,7 @@ bool Sink::putPlain(xmlNodePtr top) {
   return true;
 }
 
-// The piece read on its own inside the document element, as the whole
+// The chunk read on its own inside the document element, as the whole
 // file would read it: its namespace declarations and xml:space hold for
 // the records (a bare element until the document element is out).
 bool Sink::readsBack(xmlNodePtr node, const QByteArray& bytes) {

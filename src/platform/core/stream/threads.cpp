@@ -45,9 +45,9 @@ void Spares::ready(size_t count) {
   for (QByteArray& block : blocks) give(std::move(block));
 }
 
-// The threads that parse pieces, started on the first large store and kept
+// The threads that parse chunks, started on the first large store and kept
 // for the life of the process (they end with it): a pass then pays neither for
-// starting them nor for warming their heaps. A piece's tree is built in an
+// starting them nor for warming their heaps. A chunk's tree is built in an
 // arena of its own and goes back to the thread that made it to be freed there
 // with its arena: the freeing costs the thread that reads on nothing.
 class Pool {
@@ -61,39 +61,39 @@ class Pool {
   Pool& operator=(const Pool&) = delete;
 
   int threads() const { return threads_; }
-  void submit(PoolWork* piece) {
+  void submit(PoolWork* chunk) {
     {
       const std::lock_guard<std::mutex> hold(mutex_);
-      queue_.push_back(piece);
+      queue_.push_back(chunk);
     }
     ready_.notify_one();
   }
-  void wait(PoolWork* piece) {
+  void wait(PoolWork* chunk) {
     std::unique_lock<std::mutex> hold(mutex_);
-    finished_.wait(hold, [&] { return piece->done; });
+    finished_.wait(hold, [&] { return chunk->done; });
   }
-  // Takes back the pieces of a pass that ends early: those still queued are
+  // Takes back the chunks of a pass that ends early: those still queued are
   // never parsed, those being parsed are waited for.
-  void withdraw(const std::vector<PoolWork*>& pieces) {
+  void withdraw(const std::vector<PoolWork*>& chunks) {
     std::unique_lock<std::mutex> hold(mutex_);
-    for (PoolWork* piece : pieces) {
-      const auto queued = std::find(queue_.begin(), queue_.end(), piece);
+    for (PoolWork* chunk : chunks) {
+      const auto queued = std::find(queue_.begin(), queue_.end(), chunk);
       if (queued != queue_.end()) {
         queue_.erase(queued);
-        piece->done = true;
+        chunk->done = true;
       }
     }
-    finished_.wait(hold, [&] { return std::all_of(pieces.begin(), pieces.end(), [](PoolWork* p) { return p->done; }); });
+    finished_.wait(hold, [&] { return std::all_of(chunks.begin(), chunks.end(), [](PoolWork* p) { return p->done; }); });
   }
-  // A used piece's tree, for its thread to free.
-  void dispose(PoolWork& piece) {
-    if (piece.doc == nullptr || piece.parsedBy < 0) return;
+  // A used chunk's tree, for its thread to free.
+  void dispose(PoolWork& chunk) {
+    if (chunk.doc == nullptr || chunk.parsedBy < 0) return;
     {
       const std::lock_guard<std::mutex> hold(mutex_);
-      trash_[size_t(piece.parsedBy)].push_back({piece.doc, piece.arena});
+      trash_[size_t(chunk.parsedBy)].push_back({chunk.doc, chunk.arena});
     }
-    piece.doc = nullptr;
-    piece.arena = nullptr;
+    chunk.doc = nullptr;
+    chunk.arena = nullptr;
   }
   // The trees given back are freed now, by their threads, while the caller goes on.
   void sweep() { ready_.notify_all(); }
@@ -104,10 +104,10 @@ class Pool {
       if (warmed_ || threads_ == 0) return;
       warmed_ = true;
       for (int i = 0; i < threads(); ++i) {
-        std::unique_ptr<PoolWork> piece = make();
-        piece->warming = true;
-        queue_.push_back(piece.get());
-        warming_.push_back(std::move(piece));
+        std::unique_ptr<PoolWork> chunk = make();
+        chunk->warming = true;
+        queue_.push_back(chunk.get());
+        warming_.push_back(std::move(chunk));
       }
     }
     ready_.notify_all();
@@ -136,26 +136,26 @@ class Pool {
 #endif
     std::vector<Tree> used;
     for (;;) {
-      PoolWork* piece = nullptr;
+      PoolWork* chunk = nullptr;
       {
         std::unique_lock<std::mutex> hold(mutex_);
         ready_.wait(hold, [&] { return !queue_.empty() || !trash_[size_t(self)].empty(); });
         used.swap(trash_[size_t(self)]);
         if (!queue_.empty()) {
-          piece = queue_.front();
+          chunk = queue_.front();
           queue_.pop_front();
         }
       }
       for (Tree& tree : used) freeTree(tree.doc, tree.arena);
       used.clear();
-      if (piece == nullptr) continue;
-      piece->parsedBy = self;
-      piece->parse();
+      if (chunk == nullptr) continue;
+      chunk->parsedBy = self;
+      chunk->parse();
       bool warmed = false;
       {
         const std::lock_guard<std::mutex> hold(mutex_);
-        piece->done = true;
-        if (piece->warming && ++warmedPieces_ == warming_.size()) {
+        chunk->done = true;
+        if (chunk->warming && ++warmedChunks_ == warming_.size()) {
           for (const std::unique_ptr<PoolWork>& done : warming_) {
             if (done->doc != nullptr) trash_[size_t(done->parsedBy)].push_back({done->doc, done->arena});
             done->doc = nullptr;
@@ -176,44 +176,44 @@ class Pool {
   std::deque<PoolWork*> queue_;
   std::vector<std::vector<Tree>> trash_;  // per thread
   bool warmed_ = false;
-  std::vector<std::unique_ptr<PoolWork>> warming_;  // the pieces of warmUp
-  size_t warmedPieces_ = 0;
+  std::vector<std::unique_ptr<PoolWork>> warming_;  // the chunks of warmUp
+  size_t warmedChunks_ = 0;
 };
 
-PieceParser::PieceParser(bool threaded) : pool_(threaded ? &Pool::instance() : nullptr) {
+ChunkParser::ChunkParser(bool threaded) : pool_(threaded ? &Pool::instance() : nullptr) {
   if (pool_ != nullptr && pool_->threads() == 0) pool_ = nullptr;
 }
 
-PieceParser::~PieceParser() {
+ChunkParser::~ChunkParser() {
   if (pool_ == nullptr) return;
   pool_->withdraw(outstanding_);
   pool_->sweep();
 }
 
-int PieceParser::threads() const { return pool_ != nullptr ? pool_->threads() : 0; }
+int ChunkParser::threads() const { return pool_ != nullptr ? pool_->threads() : 0; }
 
-void PieceParser::submit(PoolWork* piece) {
+void ChunkParser::submit(PoolWork* chunk) {
   if (pool_ == nullptr) {
-    piece->parse();
-    piece->done = true;
+    chunk->parse();
+    chunk->done = true;
     return;
   }
   {
     const std::lock_guard<std::mutex> hold(mutex_);
-    outstanding_.push_back(piece);
+    outstanding_.push_back(chunk);
   }
-  pool_->submit(piece);
+  pool_->submit(chunk);
 }
 
-void PieceParser::wait(PoolWork* piece) {
+void ChunkParser::wait(PoolWork* chunk) {
   if (pool_ == nullptr) return;
-  pool_->wait(piece);
+  pool_->wait(chunk);
   const std::lock_guard<std::mutex> hold(mutex_);
-  outstanding_.erase(std::remove(outstanding_.begin(), outstanding_.end(), piece), outstanding_.end());
+  outstanding_.erase(std::remove(outstanding_.begin(), outstanding_.end(), chunk), outstanding_.end());
 }
 
-void PieceParser::dispose(PoolWork& piece) {
-  if (pool_ != nullptr) pool_->dispose(piece);
+void ChunkParser::dispose(PoolWork& chunk) {
+  if (pool_ != nullptr) pool_->dispose(chunk);
 }
 
 int ParserThreads() { return Pool::instance().threads(); }

@@ -1,8 +1,8 @@
 #pragma once
 // The threads of the store engine and the memory it keeps: the parsing
-// threads that turn pieces into trees, the side threads that read beside a
+// threads that turn chunks into trees, the side threads that read beside a
 // pass, and spare blocks kept from one pass to the next. They know work and
-// trees, never stores: what a piece is, and what its tree means, is the
+// trees, never stores: what a chunk is, and what its tree means, is the
 // pass's. Everything here lives as long as the process, never destroyed on
 // its way out: a pass may still run on another thread then, and the threads
 // end with the process, never joined on work that cannot finish.
@@ -40,7 +40,7 @@ class PoolWork {
 };
 
 // Memory kept from one pass to the next: blocks of one size (the blocks a new
-// file is written through, the buffers a large store's pieces are read into).
+// file is written through, the buffers a large store's chunks are read into).
 // Fresh memory costs a page fault for each of its pages again, milliseconds
 // a pass.
 class Spares {
@@ -65,30 +65,30 @@ class Spares {
 // kMaxParserThreads; 0 when none could be started.
 int ParserThreads();
 
-// Has the threads parse a piece each (made by make) and free them once all
-// are parsed: a thread's first piece costs several times the next (its heap,
-// libxml2's state of the thread, the arenas' first memory). One piece a
+// Has the threads parse a chunk each (made by make) and free them once all
+// are parsed: a thread's first chunk costs several times the next (its heap,
+// libxml2's state of the thread, the arenas' first memory). One chunk a
 // thread, not as many as a pass keeps in flight: the memory kept afterwards
 // stays below what one pass keeps. Once.
 void WarmUpParsers(const std::function<std::unique_ptr<PoolWork>()>& make);
 
-// The pieces of one pass on their way through the parsing threads, or parsed
+// The chunks of one pass on their way through the parsing threads, or parsed
 // where they are handed in when the pass has none (threaded false, or no
 // thread could be had). Those still out when it goes are taken back.
-class PieceParser {
+class ChunkParser {
  public:
-  explicit PieceParser(bool threaded);
-  ~PieceParser();
-  PieceParser(const PieceParser&) = delete;
-  PieceParser& operator=(const PieceParser&) = delete;
+  explicit ChunkParser(bool threaded);
+  ~ChunkParser();
+  ChunkParser(const ChunkParser&) = delete;
+  ChunkParser& operator=(const ChunkParser&) = delete;
 
   bool threaded() const { return pool_ != nullptr; }
   int threads() const;
-  void submit(PoolWork* piece);
-  // Until the piece is parsed.
-  void wait(PoolWork* piece);
-  // A used piece's tree, for its thread to free.
-  void dispose(PoolWork& piece);
+  void submit(PoolWork* chunk);
+  // Until the chunk is parsed.
+  void wait(PoolWork* chunk);
+  // A used chunk's tree, for its thread to free.
+  void dispose(PoolWork& chunk);
 
  private:
   class Pool* pool_;

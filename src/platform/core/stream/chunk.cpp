@@ -1,4 +1,4 @@
-#include "platform/core/stream/piece.h"
+#include "platform/core/stream/chunk.h"
 
 #include <libxml/parserInternals.h>
 
@@ -10,14 +10,14 @@
 
 namespace xmlinternal {
 
-Spares& pieceBuffers() {
-  static Spares* const spares = new Spares(kPieceBytes + 3 * kReadBlock, 2 * kMaxParserThreads + 5);
+Spares& chunkBuffers() {
+  static Spares* const spares = new Spares(kChunkBytes + 3 * kReadBlock, 2 * kMaxParserThreads + 5);
   return *spares;
 }
 
-Piece::~Piece() {
+Chunk::~Chunk() {
   dropTree();
-  pieceBuffers().give(std::move(bytes));
+  chunkBuffers().give(std::move(bytes));
 }
 
 // Parses a whole document from memory as xmlReadMemory does, the encoding
@@ -50,58 +50,58 @@ qint64 countNewlines(QByteArrayView bytes) {
 
 namespace {
 
-// Whether the piece is plain and may go without a tree: none of its records
+// Whether the chunk is plain and may go without a tree: none of its records
 // is for the edits (glance), or the work ahead was done on the bytes of each
 // (rawAhead: made holds it, and its records are visited all the same).
-bool withoutTree(Piece& piece) {
-  if ((piece.glance == nullptr && piece.rawAhead == nullptr) || piece.keepBlanks || piece.offset == 0 ||
-      piece.spans.empty())
+bool withoutTree(Chunk& chunk) {
+  if ((chunk.glance == nullptr && chunk.rawAhead == nullptr) || chunk.keepBlanks || chunk.offset == 0 ||
+      chunk.spans.empty())
     return false;
-  QByteArrayView records = piece.content();
-  if (piece.last) {
-    // The last piece too, when after its records the document element only
+  QByteArrayView records = chunk.content();
+  if (chunk.last) {
+    // The last chunk too, when after its records the document element only
     // closes: nothing but blanks follows, which the parser leaves out.
-    records = records.first(qsizetype(piece.spans.back().end - piece.offset));
-    const QByteArrayView tail = piece.content().sliced(records.size());
+    records = records.first(qsizetype(chunk.spans.back().end - chunk.offset));
+    const QByteArrayView tail = chunk.content().sliced(records.size());
     qsizetype i = 0;
     while (i < tail.size() && isBlank(tail[i])) ++i;
-    const QByteArray close = "</" + *piece.rootName + ">";
+    const QByteArray close = "</" + *chunk.rootName + ">";
     if (!tail.sliced(i).startsWith(close)) return false;
     for (i += close.size(); i < tail.size(); ++i)
       if (!isBlank(tail[i])) return false;
   }
-  if (!IsPlainRun(records, piece.offset, *piece.recordName, piece.spans)) return false;
+  if (!IsPlainRun(records, chunk.offset, *chunk.recordName, chunk.spans)) return false;
   try {
-    if (piece.glance != nullptr) {
-      for (const MarkupGuard::Span& span : piece.spans)
-        if ((*piece.glance)(piece.record(span))) return false;
+    if (chunk.glance != nullptr) {
+      for (const MarkupGuard::Span& span : chunk.spans)
+        if ((*chunk.glance)(chunk.record(span))) return false;
       return true;
     }
-    for (const MarkupGuard::Span& span : piece.spans) {
-      piece.made.emplace_back();
-      if (!(*piece.rawAhead)(piece.record(span), piece.made.back())) {
-        piece.made.clear();
+    for (const MarkupGuard::Span& span : chunk.spans) {
+      chunk.made.emplace_back();
+      if (!(*chunk.rawAhead)(chunk.record(span), chunk.made.back())) {
+        chunk.made.clear();
         return false;
       }
     }
   } catch (...) {
-    piece.made.clear();
+    chunk.made.clear();
     return false;  // the edit meets the record itself
   }
-  piece.visited = true;
+  chunk.visited = true;
   return true;
 }
 
 }  // namespace
 
-void Piece::parse() {
-  Piece& piece = *this;
-  piece.made.clear();
-  piece.turnsBlanksOn = false;
-  piece.visited = false;
-  piece.plain = withoutTree(piece);
-  if (piece.plain) {
-    piece.newlines = countNewlines(piece.content());
+void Chunk::parse() {
+  Chunk& chunk = *this;
+  chunk.made.clear();
+  chunk.turnsBlanksOn = false;
+  chunk.visited = false;
+  chunk.plain = withoutTree(chunk);
+  if (chunk.plain) {
+    chunk.newlines = countNewlines(chunk.content());
     return;
   }
   xmlarena::Arena* const arena = xmlarena::take();
@@ -109,45 +109,45 @@ void Piece::parse() {
   {
     const xmlarena::Use use(arena);
     ErrorCapture capture;  // libxml2's handlers are per thread
-    doc = parseMemory(piece.bytes, piece.encoding);
+    doc = parseMemory(chunk.bytes, chunk.encoding);
     if (doc != nullptr &&
         (xmlDocGetRootElement(doc) == nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr)) {
       xmlFreeDoc(doc);
       doc = nullptr;
     }
-    if (doc == nullptr) piece.damage = capture.damage();
+    if (doc == nullptr) chunk.damage = capture.damage();
   }
-  piece.doc = doc;
-  piece.arena = arena;
-  if (doc == nullptr) piece.dropTree();
+  chunk.doc = doc;
+  chunk.arena = arena;
+  if (doc == nullptr) chunk.dropTree();
   if (doc != nullptr) {
     const xmlNodePtr root = xmlDocGetRootElement(doc);
     xmlNodePtr node = root->children;
-    if (piece.offset == 0 && node != nullptr && node->type == XML_TEXT_NODE) piece.turnsBlanksOn = true;
-    if (piece.keepBlanks && node != nullptr) node = node->next;
+    if (chunk.offset == 0 && node != nullptr && node->type == XML_TEXT_NODE) chunk.turnsBlanksOn = true;
+    if (chunk.keepBlanks && node != nullptr) node = node->next;
     // (A text made only of character references between the records would
     // not keep libxml2's blanks, but is taken to here: then the blanks after
     // it come out kept; nothing is lost.)
-    for (; node != nullptr && !piece.turnsBlanksOn; node = node->next)
+    for (; node != nullptr && !chunk.turnsBlanksOn; node = node->next)
       if (node->type == XML_TEXT_NODE && node->content != nullptr)
-        for (const xmlChar* c = node->content; *c != 0 && !piece.turnsBlanksOn; ++c)
-          piece.turnsBlanksOn = !IS_BLANK_CH(*c);
-    if (piece.ahead != nullptr) {
+        for (const xmlChar* c = node->content; *c != 0 && !chunk.turnsBlanksOn; ++c)
+          chunk.turnsBlanksOn = !IS_BLANK_CH(*c);
+    if (chunk.ahead != nullptr) {
       for (xmlNodePtr record = root->children; record != nullptr; record = record->next) {
         if (record->type != XML_ELEMENT_NODE) continue;
-        piece.made.emplace_back();
+        chunk.made.emplace_back();
         try {
-          (*piece.ahead)(XmlNode(record), piece.made.back());
+          (*chunk.ahead)(XmlNode(record), chunk.made.back());
         } catch (...) {
-          piece.made.back().clear();  // the visit does the work itself, and meets the throw in order
+          chunk.made.back().clear();  // the visit does the work itself, and meets the throw in order
         }
       }
     }
   }
-  piece.newlines = countNewlines(piece.content());
+  chunk.newlines = countNewlines(chunk.content());
 }
 
-std::unique_ptr<PoolWork> WarmUpPiece() {
+std::unique_ptr<PoolWork> WarmUpChunk() {
   static const QByteArray* const bytes = [] {
     const QByteArray head = QByteArray("<?xml version=\"1.0\" encoding=\"") + kEncoding + "\"?>\n<root>";
     auto* b = new QByteArray(head);
@@ -156,15 +156,15 @@ std::unique_ptr<PoolWork> WarmUpPiece() {
       record += "<F><A>" + cp1251::encode(QStringLiteral("Иван Петров, ул. „Шипка“ ")) + QByteArray::number(f) +
                 "</A><B/></F>";
     record += "</R>";
-    while (b->size() < head.size() + kPieceBytes) *b += record;
+    while (b->size() < head.size() + kChunkBytes) *b += record;
     return b;
   }();
-  auto piece = std::make_unique<Piece>();
-  piece->bytes = *bytes + "</root>";
-  piece->contentAt = bytes->indexOf("<R>");
-  piece->contentEnd = bytes->size();
-  piece->encoding = kEncoding;
-  return piece;
+  auto chunk = std::make_unique<Chunk>();
+  chunk->bytes = *bytes + "</root>";
+  chunk->contentAt = bytes->indexOf("<R>");
+  chunk->contentEnd = bytes->size();
+  chunk->encoding = kEncoding;
+  return chunk;
 }
 
 }  // namespace xmlinternal

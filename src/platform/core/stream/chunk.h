@@ -1,5 +1,5 @@
 #pragma once
-// A piece of a store on its way through the parsing threads: a run of whole
+// A chunk of a store on its way through the parsing threads: a run of whole
 // records behind a copy of the file's head, parsed into a tree of its own,
 // or found written the plain way and left without one. It knows a store's
 // markup, its trees and the work a pass asks ahead of its visits; not the
@@ -20,21 +20,21 @@ namespace xmlinternal {
 
 // A store is read in blocks of this size.
 constexpr qsizetype kReadBlock = 64 << 10;
-// A large store is parsed in pieces of about this size by a few threads: each
-// piece a run of whole records, read inside a copy of the file's head (the
+// A large store is parsed in chunks of about this size by a few threads: each
+// chunk a run of whole records, read inside a copy of the file's head (the
 // declaration, what stands before the document element and its start tag)
 // and closed by the document element's end tag, so that it parses exactly as
-// those records do in the whole file. Pieces in flight are few (two for each
-// parsing thread), so memory stays that of a handful of pieces whatever the
+// those records do in the whole file. Chunks in flight are few (two for each
+// parsing thread), so memory stays that of a handful of chunks whatever the
 // size of the store.
-constexpr qsizetype kPieceBytes = 128 << 10;
+constexpr qsizetype kChunkBytes = 128 << 10;
 
-// The buffers of the pieces (a piece's bytes and up to two blocks read past
+// The buffers of the chunks (a chunk's bytes and up to two blocks read past
 // it, behind the file's head); as many as a pass holds at once.
-Spares& pieceBuffers();
+Spares& chunkBuffers();
 
-// One piece of a store on its way through the parser.
-struct Piece : PoolWork {
+// One chunk of a store on its way through the parser.
+struct Chunk : PoolWork {
   QByteArray bytes;         // head, content, and the closing tag unless last
   qsizetype contentAt = 0;  // where the content begins in bytes
   qsizetype contentEnd = 0;
@@ -43,7 +43,7 @@ struct Piece : PoolWork {
   bool last = false;
   // libxml2 keeps the blanks between the document element's children once a
   // text other than blanks stood there (or its first child is a text); a
-  // piece after such a text is read behind one character of text (the first
+  // chunk after such a text is read behind one character of text (the first
   // child of its document element then) that puts its parser in that state.
   bool keepBlanks = false;
   // What the parser made of it (and doc, its tree).
@@ -52,7 +52,7 @@ struct Piece : PoolWork {
   bool turnsBlanksOn = false;  // the blanks after it are kept
   const char* encoding = nullptr;  // of the file
   const AheadOfVisit* ahead = nullptr;  // the pass's work ahead of the visits
-  // A piece past the head of a windows-1251 store whose document element has
+  // A chunk past the head of a windows-1251 store whose document element has
   // no attributes may go without a tree (plain set) when it is plain
   // (IsPlainRun) and either the glance wants none of its records, or the
   // work ahead was done on the bytes of each (made holds it; visited set).
@@ -64,10 +64,10 @@ struct Piece : PoolWork {
   bool plain = false;
   std::vector<QByteArray> made;         // what it made of each record, in order
 
-  Piece() = default;
-  Piece(const Piece&) = delete;
-  Piece& operator=(const Piece&) = delete;
-  ~Piece() override;
+  Chunk() = default;
+  Chunk(const Chunk&) = delete;
+  Chunk& operator=(const Chunk&) = delete;
+  ~Chunk() override;
   // Parses it, or finds it plain; on a parsing thread or where it is handed in.
   void parse() override;
   void dropTree() {
@@ -90,8 +90,8 @@ xmlDocPtr parseMemory(const QByteArray& bytes, const char* encoding);
 // are looked for, not counted byte by byte.
 qint64 countNewlines(QByteArrayView bytes);
 
-// A piece of records like a store's, parsed only to ready a thread
+// A chunk of records like a store's, parsed only to ready a thread
 // (WarmUpParsers).
-std::unique_ptr<PoolWork> WarmUpPiece();
+std::unique_ptr<PoolWork> WarmUpChunk();
 
 }  // namespace xmlinternal
