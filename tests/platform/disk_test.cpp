@@ -50,6 +50,18 @@ class DiskTest : public ::testing::Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(bytes), bytes.size());
   }
+  // The tree writer marks record 2 printed; its error, or nothing.
+  QString saveWhole() {
+    XmlDoc doc;
+    EXPECT_EQ(doc.loadStore(store(), "root", "R"), XmlDoc::Load::Ok);
+    doc.root().children()[1].child(2).setText("1");
+    return doc.save(store()) ? QString() : doc.errorString();
+  }
+  // Keeps the submission mark of record 2; its error, or nothing.
+  QString keepMark() {
+    QString error;
+    return SubmittedMarks::Keep(store(), 2, error) ? QString() : error;
+  }
   // A streamed rewrite that marks record 2 printed; its error, or nothing.
   QString markSecond() {
     StoreRewrite rewrite(store(), "root", "R");
@@ -78,14 +90,7 @@ TEST_F(DiskTest, AFullDiskIsNamedAndEveryStoreIsLeftAsItWas) {
     QString names;                            // the file the message names, beside the store
   };
   const Case cases[] = {
-      {"the tree writer", 20,
-       [](DiskTest& t) {
-         XmlDoc doc;
-         EXPECT_EQ(doc.loadStore(t.store(), "root", "R"), XmlDoc::Load::Ok);
-         doc.root().children()[1].child(2).setText("1");
-         return doc.save(t.store()) ? QString() : doc.errorString();
-       },
-       "store.xml"},
+      {"the tree writer", 20, [](DiskTest& t) { return t.saveWhole(); }, "store.xml"},
       {"the streamed writer", 20, [](DiskTest& t) { return t.markSecond(); }, "store.xml"},
       {"the streamed writer of a large store", 30000, [](DiskTest& t) { return t.markSecond(); }, "store.xml"},
       {"a new file", 20,
@@ -106,12 +111,7 @@ TEST_F(DiskTest, AFullDiskIsNamedAndEveryStoreIsLeftAsItWas) {
          return lock.acquire() ? QString() : lock.errorString();
        },
        "store.xml"},
-      {"a kept submission mark", 20,
-       [](DiskTest& t) {
-         QString error;
-         return SubmittedMarks::Keep(t.store(), 2, error) ? QString() : error;
-       },
-       ".store.xml.submitted-2"},
+      {"a kept submission mark", 20, [](DiskTest& t) { return t.keepMark(); }, ".store.xml.submitted-2"},
   };
   for (const Case& c : cases) {
     const QByteArray stored = storeOf(c.records);
@@ -159,18 +159,9 @@ TEST_F(DiskTest, AFlushThatFailsFailsTheSave) {
     const char* what;
     std::function<QString(DiskTest&)> write;
   } cases[] = {
-      {"the tree writer",
-       [](DiskTest& t) {
-         XmlDoc doc;
-         EXPECT_EQ(doc.loadStore(t.store(), "root", "R"), XmlDoc::Load::Ok);
-         return doc.save(t.store()) ? QString() : doc.errorString();
-       }},
+      {"the tree writer", [](DiskTest& t) { return t.saveWhole(); }},
       {"the streamed writer", [](DiskTest& t) { return t.markSecond(); }},
-      {"a kept submission mark",
-       [](DiskTest& t) {
-         QString error;
-         return SubmittedMarks::Keep(t.store(), 2, error) ? QString() : error;
-       }},
+      {"a kept submission mark", [](DiskTest& t) { return t.keepMark(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

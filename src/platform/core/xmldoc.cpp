@@ -75,7 +75,7 @@ QByteArray serialise(xmlNodePtr node, bool declaration) {
   xmlBufferPtr buffer = xmlBufferCreate();
   if (buffer == nullptr) return {};
   // Grown by doubling: grown to the exact size, a long text is copied over
-  // and over as its escaped pieces arrive.
+  // and over as its escaped chunks arrive.
   xmlBufferSetAllocationScheme(buffer, XML_BUFFER_ALLOC_DOUBLEIT);
   const int options = declaration ? 0 : XML_SAVE_NO_DECL;
   QByteArray bytes;
@@ -328,7 +328,28 @@ QString finalTarget(const QString& path) {
   return info.isSymLink() ? path : info.filePath();
 }
 
-bool createWith(const QString& path, int mode, QFile& file, QString& error);
+// Creates a new file (with these permissions, before the umask) and opens it
+// for writing; error stays empty when the name stands already.
+bool createWith(const QString& path, int mode, QFile& file, QString& error) {
+  error.clear();
+  // O_EXCL: an existing file, or a link at the name (also one that points
+  // nowhere), makes it fail.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) {
+    error = errno == EEXIST ? QString() : diskio::reasonOf(errno);
+    return false;
+  }
+  file.setFileName(path);
+  if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    QFile::remove(path);
+    error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+bool createNew(const QString& path, QFile& file, QString& error) { return createWith(path, 0666, file, error); }
 
 // Creates a new temporary file beside target (TemporaryFileTemplate), never
 // one that exists, and opens it for writing. It takes the permissions of the
@@ -370,28 +391,6 @@ bool openTemporary(const QString& target, QFile& file, QString& name, QString& e
   if (existing.exists()) file.setPermissions(existing.permissions());
   return true;
 #endif
-}
-
-bool createNew(const QString& path, QFile& file, QString& error) { return createWith(path, 0666, file, error); }
-
-// createNew with these permissions (before the umask).
-bool createWith(const QString& path, int mode, QFile& file, QString& error) {
-  error.clear();
-  // O_EXCL: an existing file, or a link at the name (also one that points
-  // nowhere), makes it fail.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) {
-    error = errno == EEXIST ? QString() : diskio::reasonOf(errno);
-    return false;
-  }
-  file.setFileName(path);
-  if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    QFile::remove(path);
-    error = file.errorString();
-    return false;
-  }
-  return true;
 }
 
 bool writeBytes(QFile& file, QByteArrayView bytes, QString& error) {

@@ -153,13 +153,7 @@ QPageLayout Paper(const BandedReport& report) {
                      QPageLayout::Inch);
 }
 
-void SetupPrinter(const BandedReport& report, QPagedPaintDevice& device) {
-  device.setPageSize(QPageSize(QPageSize::A4));
-  device.setPageOrientation(report.orientation);
-  device.setPageMargins(QMarginsF(report.marginLeft / kTwipsPerInch, report.marginTop / kTwipsPerInch,
-                                  report.marginRight / kTwipsPerInch, report.marginBottom / kTwipsPerInch),
-                        QPageLayout::Inch);
-}
+void SetupPrinter(const BandedReport& report, QPagedPaintDevice& device) { device.setPageLayout(Paper(report)); }
 
 int PageCount(const BandedReport& report, const QPagedPaintDevice& device) {
   return int(Paginate(report, device.pageLayout()).size());
