@@ -320,7 +320,9 @@ TEST_F(ExportTest, AFullDiskIsToldWithTheFileThatCouldNotBeWritten) {
   const QStringList shown = MsgBoxSeam::texts();
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Възникна грешка. Данните не са експортирани.\r\nФайлът „")));
-  EXPECT_TRUE(shown[0].endsWith(QStringLiteral("“ не може да бъде записан: на диска няма свободно място")))
+  // By the name the file would have had, not the hidden one it is written under.
+  EXPECT_TRUE(shown[0].endsWith(QStringLiteral("/Yovra/Export/") + kFile +
+                                QStringLiteral("“ не може да бъде записан: на диска няма свободно място")))
       << shown[0].toStdString();
   EXPECT_EQ(readFile(kStore), store);
   EXPECT_TRUE(filesIn(QStringLiteral("Yovra/Export")).isEmpty());

@@ -493,6 +493,12 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
   const QString part = TempPath(folder, plan.fileName, kPart);
   const QString pending = TempPath(folder, plan.fileName, kPending);
   NewFileStream out(part);
+  // A failure of the file is told by the name it will have: the part name is
+  // hidden from the user.
+  const auto outFailed = [&] {
+    return std::runtime_error(
+        out.errorString().replace(QDir::toNativeSeparators(part), QDir::toNativeSeparators(path)).toStdString());
+  };
   int count = 0;
   bool pendingMade = false;
   StoreRewrite::Result saved = StoreRewrite::Result::Failed;
@@ -518,22 +524,22 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
             if (Occupied(path))
               throw std::runtime_error(
                   QStringLiteral("Файлът „%1“ вече съществува.").arg(QDir::toNativeSeparators(path)).toStdString());
-            if (!out.open(QStringLiteral("root"))) throw std::runtime_error(out.errorString().toStdString());
+            if (!out.open(QStringLiteral("root"))) throw outFailed();
           }
           if (ahead) {
             // The marked record is written as made; its row follows the NUL.
             if (!WriteRow(out, QByteArrayView(made).sliced(made.indexOf('\0') + 1), count))
-              throw std::runtime_error(out.errorString().toStdString());
+              throw outFailed();
             return Edit::AsAhead;
           }
-          if (!WriteCopy(out, record, count, today)) throw std::runtime_error(out.errorString().toStdString());
+          if (!WriteCopy(out, record, count, today)) throw outFailed();
           Mark(record, plan.exportedPos, plan.dateExportPos, today);
           return Edit::Changed;
         },
         [&](XmlNode) {
           // Nothing to export: no file, the store as it was but for the submitted marks.
           if (count == 0) return submittedChanged;
-          if (!out.finish()) throw std::runtime_error(out.errorString().toStdString());
+          if (!out.finish()) throw outFailed();
           Reached(Step::PartWritten);
           if (!MoveIntoPlace(part, pending)) {
             QFile::remove(part);
