@@ -1,5 +1,12 @@
 #include "app/startup.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+#include <mutex>
+
+#include "platform/core/diskio.h"
+#include "platform/core/msgbox.h"
+
 #include "lkk/forms/lkkinstall.h"
 #include "lkk/store/lkkstore.h"
 #include "portal/exchange.h"
@@ -11,7 +18,37 @@
 #include "sickleave/forms/menuinstall.h"
 #include "sickleave/store/blstore.h"
 
+namespace {
+
+// A change saved on a disk that could not flush its folder afterwards is told
+// once the command at work gives the windows back: one box for what that
+// command met, each warning once.
+void ShowDiskWarningsLater() {
+  static std::mutex& mutex = *new std::mutex;
+  static QStringList& pending = *new QStringList;
+  diskio::setWarningSink([](const QString& warning) {
+    const std::lock_guard<std::mutex> hold(mutex);
+    if (pending.contains(warning)) return;
+    pending.append(warning);
+    if (pending.size() > 1 || QCoreApplication::instance() == nullptr) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+          QStringList shown;
+          {
+            const std::lock_guard<std::mutex> hold(mutex);
+            shown.swap(pending);
+          }
+          MsgBox(shown.join(QStringLiteral("\r\n\r\n")), vbExclamation);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+}  // namespace
+
 void StartProgram() {
+  ShowDiskWarningsLater();
   // What an export killed midway left, and marks of submissions kept for later.
   SettleExportsAtStart();
   InstallSickLeaveMenuHooks();

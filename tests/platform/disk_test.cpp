@@ -169,7 +169,7 @@ TEST_F(DiskTest, AFlushThatFailsFailsTheSave) {
     DiskSeam::failFlushesWith(EIO);
     const QString error = c.write(*this);
     DiskSeam::reset();
-    EXPECT_TRUE(error.contains(QStringLiteral("не може да бъде записан: Input/output error"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("не може да бъде записан: входно-изходна грешка на диска"))) << error.toStdString();
   }
 }
 

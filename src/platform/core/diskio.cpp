@@ -22,6 +22,13 @@ std::atomic<int> g_flushFailure{0};  // errno of every flush, 0: none
 std::mutex g_recorderMutex;
 // Never destroyed: a save may still run on another thread while the process ends.
 std::function<void(const QString&)>& g_recorder = *new std::function<void(const QString&)>;
+// Under g_recorderMutex: the errno of the folder flushes the seam fails (0:
+// none) and the folder they are of (empty: every folder); the warnings told
+// and where they go.
+int g_folderFlushFailure = 0;
+QString& g_failingFolder = *new QString;
+QStringList& g_warnings = *new QStringList;
+std::function<void(const QString&)>& g_warningSink = *new std::function<void(const QString&)>;
 
 // The bytes of this write the seam lets through (all of them without it).
 qint64 allowed(qint64 n) {
@@ -51,6 +58,40 @@ bool hasRecorder() {
   return bool(g_recorder);
 }
 
+QString cleanFolder(const QString& folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
+
+// The errno the seam fails this folder's flush with, 0 for none.
+int seamFolderFailure(const QString& folder) {
+  if (g_flushFailure != 0) return g_flushFailure;
+  const std::lock_guard<std::mutex> hold(g_recorderMutex);
+  if (g_folderFlushFailure == 0) return 0;
+  return g_failingFolder.isEmpty() || g_failingFolder == cleanFolder(folder) ? g_folderFlushFailure : 0;
+}
+
+// A file system that keeps no folder of its own to flush (a shared folder of
+// a virtual machine, a FUSE file system) says so with these.
+bool flushUnsupported(int errnum) { return errnum == EINVAL || errnum == ENOTSUP || errnum == EOPNOTSUPP; }
+
+void warn(const QString& text) {
+  std::function<void(const QString&)> sink;
+  {
+    const std::lock_guard<std::mutex> hold(g_recorderMutex);
+    g_warnings.append(text);
+    if (g_warnings.size() > 100) g_warnings.removeFirst();
+    sink = g_warningSink;
+  }
+  if (sink) sink(text);
+}
+
+// Flushes the folder whose new name (what) already stands; a failure is a warning.
+void settle(const QString& folder, const QString& what) {
+  QString why;
+  if (diskio::syncFolder(folder, why)) return;
+  warn(QStringLiteral("%1, но папката „%2“ не може да бъде записана окончателно на диска: %3. Ако захранването "
+                      "прекъсне скоро, тази промяна може да се загуби.")
+           .arg(what, QDir::toNativeSeparators(cleanFolder(folder)), why));
+}
+
 }  // namespace
 
 namespace diskio {
@@ -63,9 +104,26 @@ const QString& diskFull() {
 }  // namespace
 
 QString reasonOf(int errnum) {
-  if (errnum == ENOSPC || errnum == EDQUOT) return diskFull();
-  if (errnum == 0) return QStringLiteral("неизвестна грешка");
-  return QString::fromLocal8Bit(std::strerror(errnum));
+  switch (errnum) {
+    case ENOSPC:
+    case EDQUOT:
+      return diskFull();
+    case EROFS:
+      return QStringLiteral("дискът е само за четене");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("няма права за достъп");
+    case EIO:
+      return QStringLiteral("входно-изходна грешка на диска");
+    case ENOENT:
+      return QStringLiteral("няма такъв файл или папка");
+    case ENAMETOOLONG:
+      return QStringLiteral("името е твърде дълго");
+    case 0:
+      return QStringLiteral("неизвестна грешка");
+    default:
+      return QString::fromLocal8Bit(std::strerror(errnum));
+  }
 }
 
 bool saysDiskFull(const QString& message) { return message.contains(diskFull()); }
@@ -116,11 +174,27 @@ bool syncFolder(const QString& folder, QString& why) {
     why = reasonOf(errno);
     return false;
   }
-  const bool ok = g_flushFailure == 0 && ::fsync(fd) == 0;
-  if (!ok) why = reasonOf(g_flushFailure != 0 ? g_flushFailure.load() : errno);
+  int failure = seamFolderFailure(folder);
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
   ::close(fd);
-  if (ok) recordFlush(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
-  return ok;
+  if (failure == 0) {
+    recordFlush(cleanFolder(folder));
+    return true;
+  }
+  if (flushUnsupported(failure)) return true;
+  why = reasonOf(failure);
+  return false;
+}
+
+void settleFolderOf(const QString& file) {
+  const QString path = cleanFolder(file);
+  settle(QFileInfo(path).absolutePath(),
+         QStringLiteral("Файлът „%1“ е записан").arg(QDir::toNativeSeparators(path)));
+}
+
+void setWarningSink(std::function<void(const QString&)> sink) {
+  const std::lock_guard<std::mutex> hold(g_recorderMutex);
+  g_warningSink = std::move(sink);
 }
 
 bool makeFolder(const QString& path, QString& why) {
@@ -129,7 +203,10 @@ bool makeFolder(const QString& path, QString& why) {
     why = reasonOf(errno);
     return false;
   }
-  return syncFolder(QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).absolutePath(), why);
+  const QString made = cleanFolder(path);
+  settle(QFileInfo(made).absolutePath(),
+         QStringLiteral("Папката „%1“ е създадена").arg(QDir::toNativeSeparators(made)));
+  return true;
 }
 
 bool makePath(const QString& path, QString& why) {
@@ -151,6 +228,17 @@ void failWritesAfter(qint64 bytes, int errnum) {
 
 void failFlushesWith(int errnum) { g_flushFailure = errnum; }
 
+void failFolderFlushesWith(int errnum, const QString& folder) {
+  const std::lock_guard<std::mutex> hold(g_recorderMutex);
+  g_folderFlushFailure = errnum;
+  g_failingFolder = folder.isEmpty() ? QString() : cleanFolder(folder);
+}
+
+QStringList warnings() {
+  const std::lock_guard<std::mutex> hold(g_recorderMutex);
+  return g_warnings;
+}
+
 void recordFlushes(std::function<void(const QString&)> recorder) {
   const std::lock_guard<std::mutex> hold(g_recorderMutex);
   g_recorder = std::move(recorder);
@@ -163,6 +251,10 @@ void reset() {
   g_failure = ENOSPC;
   g_flushFailure = 0;
   recordFlushes(nullptr);
+  const std::lock_guard<std::mutex> hold(g_recorderMutex);
+  g_folderFlushFailure = 0;
+  g_failingFolder.clear();
+  g_warnings.clear();
 }
 
 }  // namespace DiskSeam

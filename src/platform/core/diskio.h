@@ -5,12 +5,15 @@
 // Bulgarian: the system's own text is "No space left on device", or
 // nothing at all when a write only came up short.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace diskio {
 
-// Why a step failed with this errno: "на диска няма свободно място" for a
-// full disk or an exhausted quota, the system's text otherwise.
+// Why a step failed with this errno, in Bulgarian for what a doctor meets on
+// a full disk, a USB stick or a shared folder ("на диска няма свободно място",
+// a read-only file system, no right of access, an input/output error, no such
+// file or folder, a name too long); the system's text otherwise.
 QString reasonOf(int errnum);
 // Whether a message of a failed step says that the disk is full.
 bool saysDiskFull(const QString& message);
@@ -23,12 +26,26 @@ bool writeAll(int fd, const char* data, qint64 n, QString& why);
 bool syncFile(int fd, QString& why);
 
 // Flushes a folder onto the disk: the names made, removed or renamed in it
-// so far are there after a power cut. false with why.
+// so far are there after a power cut. A file system that cannot flush a
+// folder (some shared folders of virtual machines, some FUSE file systems)
+// counts as done. false with why.
 bool syncFolder(const QString& folder, QString& why);
 
+// syncFolder for the folder of a file that already stands in its place
+// (renamed there or made there): the change is made by then, whatever the
+// flush says. One that fails is told as a warning (setWarningSink) that the
+// change may not survive a power cut, never as a failure.
+void settleFolderOf(const QString& file);
+
+// Where the warnings of settleFolderOf and makeFolder go, once each (from any
+// thread); the window layer shows them. Without a sink they are only kept
+// for DiskSeam::warnings().
+void setWarningSink(std::function<void(const QString& warning)> sink);
+
 // Makes a folder whose parent exists and flushes the parent, so that the
-// folder and what is saved in it later survive a power cut. true when it
-// stands there already. false with why.
+// folder and what is saved in it later survive a power cut (a flush that
+// fails once the folder stands is a warning, as in settleFolderOf). true
+// when it stands there already. false with why.
 bool makeFolder(const QString& path, QString& why);
 // makeFolder for every missing folder of the path, the outermost first.
 bool makePath(const QString& path, QString& why);
@@ -42,6 +59,11 @@ namespace DiskSeam {
 void failWritesAfter(qint64 bytes, int errnum = 28 /* ENOSPC */);
 // From now on, flushes of files and folders fail with errnum, until reset().
 void failFlushesWith(int errnum);
+// From now on, flushes of this folder (of every folder when empty) fail with
+// errnum, until reset(); files are flushed.
+void failFolderFlushesWith(int errnum, const QString& folder = QString());
+// The warnings told since the last reset(), in order.
+QStringList warnings();
 // Each file or folder flushed onto the disk from now on is told to recorder
 // (by its path; a file by its descriptor's path), until reset().
 void recordFlushes(std::function<void(const QString& path)> recorder);

@@ -65,8 +65,9 @@ bool Keep(const QString& storePath, int number, QString& error) {
     return failed();
   }
   // Until its name is on the disk a power cut takes the mark away, and the
-  // next export would file the record again.
-  return diskio::syncFolder(folder, why) || failed();
+  // next export would file the record again; the mark is kept by now.
+  diskio::settleFolderOf(path);
+  return true;
 }
 
 Kept Find(const QString& storePath) {

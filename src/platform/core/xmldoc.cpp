@@ -762,11 +762,8 @@ bool XmlDoc::save(const QString& path) {
     return false;
   }
   // The rename itself lives in the folder: until the folder is on the disk,
-  // a power cut may bring the old store back.
-  if (!diskio::syncFolder(QFileInfo(target).absolutePath(), fileError)) {
-    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, fileError);
-    return false;
-  }
+  // a power cut may bring the old store back. The store is saved by now.
+  diskio::settleFolderOf(target);
   RemoveStaleTemporaries(target);
   return true;
 }
@@ -795,10 +792,7 @@ bool XmlDoc::saveNew(const QString& path) {
     file.remove();  // this call's own file, never another
     return false;
   }
-  if (!diskio::syncFolder(QFileInfo(path).absolutePath(), why)) {
-    error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, why);
-    return false;
-  }
+  diskio::settleFolderOf(path);
   return true;
 }
 

@@ -134,11 +134,9 @@ StoreRewrite::Result StoreRewrite::runHoldingLock(bool createWhenMissing, const 
     error_ = sink.error();
     return Result::Failed;
   }
-  // Until the folder is on the disk, a power cut may bring the old store back.
-  if (!sink.syncFolder()) {
-    error_ = sink.error();
-    return Result::Failed;
-  }
+  // Until the folder is on the disk, a power cut may bring the old store back;
+  // the store is replaced by now, whatever the flush says.
+  sink.settleFolder();
   RemoveStaleTemporaries(sink.target());
   return Result::Written;
 }
@@ -173,7 +171,7 @@ bool NewFileStream::append(QByteArrayView rendered) {
 bool NewFileStream::finish() {
   if (!out_) return false;
   out_->sink.put("</" + root_ + ">\n");
-  return out_->sink.commit(true) && out_->sink.syncFolder();
+  return out_->sink.commit(true);
 }
 
 QString NewFileStream::errorString() const { return out_ ? out_->sink.error() : QString(); }

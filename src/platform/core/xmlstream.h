@@ -133,7 +133,8 @@ class StoreRewrite {
 // A new file written as a stream, as XmlDoc::saveNew writes it: created here
 // or not at all (never over or through what stands at the name), the document
 // element rootName with the elements appended one by one. finish flushes it
-// to the disk; until it has, the file goes with the object.
+// to the disk; until it has, the file goes with the object. Its name is the
+// caller's to flush (syncFolder), where it takes the name it keeps.
 class NewFileStream {
  public:
   explicit NewFileStream(const QString& path);

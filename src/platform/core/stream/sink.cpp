@@ -123,12 +123,7 @@ void Sink::discard() {
   temporary_.clear();
 }
 
-bool Sink::syncFolder() {
-  QString why;
-  if (diskio::syncFolder(QFileInfo(target_).absolutePath(), why)) return true;
-  error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, why);
-  return false;
-}
+void Sink::settleFolder() { diskio::settleFolderOf(target_); }
 
 void Sink::flush() {
   if (buffer_.isEmpty() || !error_.isEmpty()) return;

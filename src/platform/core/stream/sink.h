@@ -51,8 +51,8 @@ class Sink {
   // Gives the new file up: the temporary file goes.
   void discard();
   // Flushes the folder of the file put in place onto the disk: the rename or
-  // the new name lives there. false with error set.
-  bool syncFolder();
+  // the new name lives there. A failure is only a warning (diskio::settleFolderOf).
+  void settleFolder();
   QString error() const { return error_; }
 
  private:
