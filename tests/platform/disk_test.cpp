@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <functional>
@@ -171,6 +172,65 @@ TEST_F(DiskTest, AFlushThatFailsFailsTheSave) {
     DiskSeam::reset();
     EXPECT_TRUE(error.contains(QStringLiteral("не може да бъде записан: входно-изходна грешка на диска"))) << error.toStdString();
   }
+}
+
+// Once the new file stands in its place the change is made: a folder flush
+// that fails after that is a warning that names the file and the reason,
+// never a failure; one the file system cannot do at all is done.
+TEST_F(DiskTest, AFolderFlushThatFailsOnceTheFileStandsIsAWarning) {
+  const struct {
+    const char* what;
+    std::function<QString(DiskTest&)> write;
+    QString names;  // the file or folder the warning names, below the test's folder
+  } writers[] = {
+      {"the tree writer", [](DiskTest& t) { return t.saveWhole(); }, "store.xml"},
+      {"the streamed writer", [](DiskTest& t) { return t.markSecond(); }, "store.xml"},
+      {"a kept submission mark", [](DiskTest& t) { return t.keepMark(); }, ".store.xml.submitted-2"},
+      {"a new folder",
+       [](DiskTest& t) {
+         QString why;
+         return diskio::makeFolder(t.dir_.filePath("Export"), why) ? QString() : why;
+       },
+       "Export"},
+  };
+  const struct {
+    int errnum;
+    const char* reason;  // nothing: no warning
+  } failures[] = {{EINVAL, nullptr}, {ENOTSUP, nullptr}, {EIO, "входно-изходна грешка на диска"}};
+  for (const auto& w : writers)
+    for (const auto& f : failures) {
+      SCOPED_TRACE(testing::Message() << w.what << ", errno " << f.errnum);
+      put(storeOf(5));
+      QDir(dir_.path()).rmdir("Export");
+      DiskSeam::failFolderFlushesWith(f.errnum, dir_.path());
+      const QString error = w.write(*this);
+      const QStringList warnings = DiskSeam::warnings();
+      DiskSeam::reset();
+      EXPECT_EQ(error, QString()) << error.toStdString();
+      EXPECT_TRUE(QFileInfo::exists(dir_.filePath(w.names)));
+      if (QString(w.names) == "store.xml") EXPECT_NE(readAll(store()), storeOf(5)) << "the change is in the store";
+      if (f.reason == nullptr) {
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+        continue;
+      }
+      ASSERT_EQ(warnings.size(), 1);
+      EXPECT_TRUE(warnings[0].contains(QDir::toNativeSeparators(dir_.filePath(w.names)))) << warnings[0].toStdString();
+      EXPECT_TRUE(warnings[0].contains(QString::fromUtf8(f.reason))) << warnings[0].toStdString();
+    }
+}
+
+// The reasons a doctor meets on a stick or a shared folder are told in
+// Bulgarian; others in the system's words.
+TEST(DiskReasons, AreToldInBulgarian) {
+  const struct {
+    int errnum;
+    const char* reason;
+  } cases[] = {{ENOSPC, "на диска няма свободно място"},   {EDQUOT, "на диска няма свободно място"},
+               {EROFS, "дискът е само за четене"},          {EACCES, "няма права за достъп"},
+               {EPERM, "няма права за достъп"},             {EIO, "входно-изходна грешка на диска"},
+               {ENOENT, "няма такъв файл или папка"},       {ENAMETOOLONG, "името е твърде дълго"},
+               {EMFILE, "Too many open files"}};
+  for (const auto& c : cases) EXPECT_EQ(diskio::reasonOf(c.errnum), QString::fromUtf8(c.reason)) << c.errnum;
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <cerrno>
+
 #include "common/core/shared.h"
 #include "platform/core/cp1251.h"
+#include "platform/core/diskio.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/xmldoc.h"
 #include "platform/ui/app.h"
 #include "registration/frmBigForm.h"
 #include "registration/frmMainMenu.h"
@@ -274,6 +279,30 @@ TEST_F(StartupTest, ExitEndsTheProgramAtOnce) {
   pickNewUser(f);
   f.cmdExit->click();
   EXPECT_TRUE(ProgramEnding());
+}
+
+// Saves whose folder could not be flushed afterwards are told once the
+// command gives the windows back: one box, each file once.
+TEST_F(StartupTest, SavesWhoseFolderFailedToFlushAreToldInOneBoxAfterTheCommand) {
+  started();
+  MsgBoxSeam::clearShown();
+  DiskSeam::failFolderFlushesWith(EIO);
+  const QStringList files{appPath() + QStringLiteral("/a.xml"), appPath() + QStringLiteral("/b.xml")};
+  for (const QString& file : {files[0], files[1], files[0]}) {
+    XmlDoc doc;
+    doc.create();
+    ASSERT_TRUE(doc.save(file)) << doc.errorString().toStdString();
+  }
+  DiskSeam::reset();
+  EXPECT_TRUE(MsgBoxSeam::texts().isEmpty()) << "not in the middle of the command";
+  QCoreApplication::processEvents();
+  const QList<MsgBoxSeam::Shown> shown = MsgBoxSeam::shown();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].style, vbExclamation);
+  for (const QString& file : files) EXPECT_EQ(shown[0].prompt.count(QDir::toNativeSeparators(file)), 1);
+  EXPECT_TRUE(shown[0].prompt.contains(QStringLiteral("входно-изходна грешка на диска")));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(MsgBoxSeam::shown().size(), 1);
 }
 
 }  // namespace

@@ -328,6 +328,49 @@ TEST_F(ExportTest, AFullDiskIsToldWithTheFileThatCouldNotBeWritten) {
   EXPECT_TRUE(filesIn(QStringLiteral("Yovra/Export")).isEmpty());
 }
 
+// A folder whose flush fails or cannot be done. Once the store with the marks
+// stands in its place the export is done and its file goes into place, with a
+// warning when the store's folder failed; a failure to flush the file's name
+// before that leaves no file and no mark.
+TEST_F(ExportTest, AFolderFlushThatFailsNeverLosesAMarkedFile) {
+  const struct {
+    const char* folder;
+    int errnum;
+    bool exported;
+    int warnings;
+  } cases[] = {{"Yovra/DB", EIO, true, 1},
+               {"Yovra/DB", EINVAL, true, 0},
+               {"Yovra/Export", EINVAL, true, 0},
+               {"Yovra/Export", EIO, false, 0}};
+  const QByteArray fixture = readFile(kStore);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.folder << ", errno " << c.errnum);
+    writeFile(kStore, fixture);
+    QDir(path(QStringLiteral("Yovra/Export"))).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Yovra/Export"))));
+    MsgBoxSeam::clearShown();
+    DiskSeam::failFolderFlushesWith(c.errnum, path(QString::fromUtf8(c.folder)));
+    ExportBL();
+    const QStringList warnings = DiskSeam::warnings();
+    DiskSeam::reset();
+    EXPECT_EQ(warnings.size(), c.warnings) << warnings.join('\n').toStdString();
+    if (!c.exported) {
+      EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Възникна грешка. Данните не са експортирани.")});
+      EXPECT_EQ(readFile(kStore), fixture);
+      EXPECT_TRUE(filesIn(QStringLiteral("Yovra/Export")).isEmpty());
+      continue;
+    }
+    EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Екоспортирани са 3 БЛ във файл ") +
+                                               path(QStringLiteral("Yovra/Export/") + kFile)});
+    EXPECT_EQ(canonical(path(QStringLiteral("Yovra/Export/") + kFile)),
+              canonical(testDataPath(QStringLiteral("reports/golden_Yovra_Exported.xml"))));
+    EXPECT_EQ(filesIn(QStringLiteral("Yovra/Export")), QStringList{kFile});
+    XmlDoc marked;
+    ASSERT_EQ(marked.load(path(kStore)), XmlDoc::Load::Ok);
+    for (const char* n : {"1", "3", "12"}) EXPECT_EQ(record(marked, QLatin1String(n)).child(34).text(), "1") << n;
+  }
+}
+
 TEST_F(ExportTest, TwoExportsInTheSameSecond) {
   ExportBL();
   const QByteArray first = readFile(QStringLiteral("Yovra/Export/") + kFile);

@@ -259,6 +259,27 @@ TEST_F(StoreMarksTest, AFullDiskIsToldInTheWritersWordsAndTheStoreIsKept) {
   EXPECT_EQ(readFile(kStore), before);
 }
 
+// A disk whose folders cannot be flushed after a save: each save is told as
+// saved and numbers after the last, as a doctor who tries again would see.
+TEST_F(StoreMarksTest, SavesOnADiskWhoseFoldersFailToFlushAreSavedOnce) {
+  threeRecords();
+  fillSickLeave();
+  DiskSeam::failFolderFlushesWith(EIO);
+  QList<int> numbers;
+  for (int i = 0; i < 3; ++i) {
+    int number = 0;
+    EXPECT_EQ(SaveBLToDB(1, number), QStringLiteral("0"));
+    numbers << number;
+  }
+  const int warnings = int(DiskSeam::warnings().size());
+  DiskSeam::reset();
+  EXPECT_EQ(numbers, (QList<int>{8, 9, 10}));
+  EXPECT_EQ(warnings, 3);
+  XmlDoc doc;
+  ASSERT_EQ(doc.load(appPath() + "/" + kStore), XmlDoc::Load::Ok);
+  EXPECT_EQ(doc.root().childCount(), 6);
+}
+
 TEST_F(StoreMarksTest, AWriterWaitsForTheLockToBeLetGo) {
   threeRecords();
   auto other = std::make_unique<StoreLock>(appPath() + "/" + kStore);
