@@ -18,6 +18,7 @@
 #include "sickleave/forms/blstorehooks.h"
 #include "sickleave/forms/frmBLNull.h"
 #include "sickleave/forms/frmTarvelist2014.h"
+#include "sickleave/store/core/blstorefile.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ void frmSaveZKF::SubmitNow() {
     // Marked at once: a confirmed sick leave must never go into an export again.
     BLSaved = 2;
     const QString res = BLHooks::SetBLExported ? BLHooks::SetBLExported(2, newNumber) : QStringLiteral("1");
-    if (!res.startsWith(QLatin1Char('0'))) SubmissionDialog::ReportUnsavedMark(PathBLStore(), newNumber, false, message(res));
+    if (!res.startsWith(QLatin1Char('0'))) SubmissionDialog::ReportUnsavedMark(PathBLStore(), newNumber, BLStore::kExportedPosition, false, message(res));
     Label1->setCaption(QStringLiteral("Печат след 5 секунди"));
     Label1->setVisible(true);
     Pause(5);

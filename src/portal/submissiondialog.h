@@ -48,7 +48,9 @@ inline void Blink(Label* label, int pass) {
 // The portal confirmed the record with this Number of the store (a sick
 // leave, or an ЛКК decision), but its "submitted" mark could not be saved
 // (reason): the mark is kept beside the store for the next start or export
-// to set, so no export files the record, and the user is told.
-void ReportUnsavedMark(const QString& storePath, int number, bool decision, const QString& reason);
+// to set, so no export files the record, and the user is told; also when
+// another copy's export put the record into its file meanwhile. exportedPos:
+// the position of Exported in the store's records.
+void ReportUnsavedMark(const QString& storePath, int number, int exportedPos, bool decision, const QString& reason);
 
 }  // namespace SubmissionDialog

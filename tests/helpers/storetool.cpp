@@ -179,6 +179,7 @@ int exportKilledAt(const QString& kind, const QString& killAt) {
       {QStringLiteral("Locked"), ExportFile::Step::Locked},
       {QStringLiteral("PartWritten"), ExportFile::Step::PartWritten},
       {QStringLiteral("Pending"), ExportFile::Step::Pending},
+      {QStringLiteral("Looked"), ExportFile::Step::Looked},
       {QStringLiteral("MarksSaved"), ExportFile::Step::MarksSaved},
       {QStringLiteral("Placed"), ExportFile::Step::Placed}};
   if (steps.contains(killAt)) {

@@ -61,7 +61,7 @@ class DiskTest : public ::testing::Test {
   // Keeps the submission mark of record 2; its error, or nothing.
   QString keepMark() {
     QString error;
-    return SubmittedMarks::Keep(store(), 2, error) ? QString() : error;
+    return SubmittedMarks::Keep(store(), 2, 2, error) == SubmittedMarks::Keeping::Kept ? QString() : error;
   }
   // A streamed rewrite that marks record 2 printed; its error, or nothing.
   QString markSecond() {
@@ -142,14 +142,16 @@ TEST_F(DiskTest, AKeptSubmissionMarkIsFlushedWithItsFolder) {
   QStringList flushed;
   DiskSeam::recordFlushes([&flushed](const QString& path) { flushed << path; });
   QString error;
-  ASSERT_TRUE(SubmittedMarks::Keep(db + QStringLiteral("/Yovra_DB.xml"), 7, error)) << error.toStdString();
+  ASSERT_EQ(SubmittedMarks::Keep(db + QStringLiteral("/Yovra_DB.xml"), 7, 34, error), SubmittedMarks::Keeping::Kept)
+      << error.toStdString();
   const QString mark = db + QStringLiteral("/.Yovra_DB.xml.submitted-7");
   EXPECT_EQ(readAll(mark), "7");
   // The new folders into their parents, the mark, then its folder.
   EXPECT_EQ(flushed, (QStringList{dir_.path(), dir_.filePath("Yovra"), mark, db}));
   // Kept again: the mark as it was, flushed again.
   flushed.clear();
-  ASSERT_TRUE(SubmittedMarks::Keep(db + QStringLiteral("/Yovra_DB.xml"), 7, error)) << error.toStdString();
+  ASSERT_EQ(SubmittedMarks::Keep(db + QStringLiteral("/Yovra_DB.xml"), 7, 34, error), SubmittedMarks::Keeping::Kept)
+      << error.toStdString();
   EXPECT_EQ(flushed, (QStringList{mark, db}));
 }
 

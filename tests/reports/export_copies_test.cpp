@@ -7,6 +7,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <chrono>
+#include <future>
+#include <optional>
+#include <thread>
 
 #include "platform/core/clock.h"
 #include "platform/core/msgbox.h"
@@ -128,7 +132,7 @@ TEST_P(ExportKillTest, LeavesNoFileAndNoMarkOrAFileWithItsMarks) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, ExportKillTest,
     ::testing::Values(Kill{"bl", "Locked", false}, Kill{"bl", "PartWritten", false}, Kill{"bl", "Pending", false},
-                      Kill{"bl", "MarksSaved", true}, Kill{"bl", "Placed", true}, Kill{"bl", "none", true},
+                      Kill{"bl", "Looked", false}, Kill{"bl", "MarksSaved", true}, Kill{"bl", "Placed", true}, Kill{"bl", "none", true},
                       Kill{"lkk", "Locked", false}, Kill{"lkk", "PartWritten", false},
                       Kill{"lkk", "Pending", false}, Kill{"lkk", "MarksSaved", true}, Kill{"lkk", "Placed", true},
                       Kill{"bl2", "PartWritten", false}, Kill{"bl2", "Pending", false},
@@ -182,8 +186,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, ExportLinkTest, ::testing::Values(false, true)
 // A sick leave the portal confirmed whose mark could not be saved then.
 TEST_F(ExportCopiesTest, AKeptSubmittedMarkKeepsItsRecordOutOfEveryExport) {
   QString error;
-  ASSERT_TRUE(SubmittedMarks::Keep(path(kStore), 3, error)) << error.toStdString();
-  ASSERT_TRUE(SubmittedMarks::Keep(path(kStore), 3, error)) << "kept twice is kept once";
+  ASSERT_EQ(SubmittedMarks::Keep(path(kStore), 3, 34, error), SubmittedMarks::Keeping::Kept) << error.toStdString();
+  ASSERT_EQ(SubmittedMarks::Keep(path(kStore), 3, 34, error), SubmittedMarks::Keeping::Kept)
+      << "kept twice is kept once";
   ExportBL();
   // Records 1 and 12 only; 3 is marked submitted in the store.
   EXPECT_EQ(MsgBoxSeam::texts().value(0).left(18), QStringLiteral("Екоспортирани са 2"));
@@ -193,9 +198,82 @@ TEST_F(ExportCopiesTest, AKeptSubmittedMarkKeepsItsRecordOutOfEveryExport) {
   EXPECT_EQ(filesIn(QStringLiteral("Yovra/DB")).filter(QStringLiteral(".submitted-")), QStringList());
 }
 
+// Another copy keeps a submitted mark while an export holds the store (the
+// portal confirmed the record meanwhile). Kept before the export looks at the
+// marks a last time, the mark keeps its record out of the file and the store
+// marks it the portal's; kept after that, the mark finds its record exported
+// and is not kept.
+TEST_F(ExportCopiesTest, AMarkKeptWhileAnExportRunsKeepsItsRecordOutOrFindsItExported) {
+  const struct {
+    const char* what;
+    ExportFile::Step at;
+    bool decisions;
+    int number;
+    SubmittedMarks::Keeping keeping;
+    int count;
+    const char* stored;  // its Exported in the store afterwards
+  } cases[] = {
+      {"sick leaves, before the look", ExportFile::Step::Pending, false, 3, SubmittedMarks::Keeping::Kept, 2, "2"},
+      {"decisions, before the look", ExportFile::Step::Pending, true, 4, SubmittedMarks::Keeping::Kept, 1, "2"},
+      {"sick leaves, after it", ExportFile::Step::MarksSaved, false, 3, SubmittedMarks::Keeping::Exported, 3, "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    copyFixture(QStringLiteral("reports/Yovra_DB.xml"), QLatin1String(kStore));
+    copyFixture(QStringLiteral("reports/eLKK_DB.xml"), QLatin1String(kLKKStore));
+    QDir(path(QStringLiteral("Yovra/Export"))).removeRecursively();
+    MsgBoxSeam::clearShown();
+    const QString store = path(QLatin1String(c.decisions ? kLKKStore : kStore));
+    const int exportedPos = c.decisions ? 37 : 34;
+    std::optional<SubmittedMarks::Keeping> keeping;
+    ExportFile::StepSeam::set([&](ExportFile::Step step) {
+      QString error;
+      if (step == c.at && !keeping) keeping = SubmittedMarks::Keep(store, c.number, exportedPos, error);
+    });
+    if (c.decisions)
+      ExportLKK();
+    else
+      ExportBL();
+    ExportFile::StepSeam::set({});
+    EXPECT_EQ(keeping, c.keeping);
+    EXPECT_TRUE(MsgBoxSeam::texts().value(0).startsWith(QStringLiteral("Екоспортирани са %1 ").arg(c.count)))
+        << MsgBoxSeam::texts().value(0).toStdString();
+    XmlDoc after;
+    ASSERT_EQ(after.load(store), XmlDoc::Load::Ok);
+    EXPECT_EQ(record(after, QString::number(c.number)).child(exportedPos).text(), QLatin1String(c.stored));
+    EXPECT_EQ(filesIn(QStringLiteral("Yovra/DB")).filter(QStringLiteral(".submitted-")), QStringList());
+  }
+}
+
+// The keeping of a mark waits while an export takes its last look at the
+// marks and puts its store in place: it then finds its record exported.
+TEST_F(ExportCopiesTest, AMarkIsNotKeptBetweenTheExportsLastLookAndItsStore) {
+  std::promise<void> waits;
+  SubmittedMarksSeam::onGateWait([&waits] { waits.set_value(); });
+  std::optional<SubmittedMarks::Keeping> keeping;
+  std::thread other;
+  bool waited = false;
+  ExportFile::StepSeam::set([&](ExportFile::Step step) {
+    if (step != ExportFile::Step::Looked) return;
+    other = std::thread([&] {
+      QString error;
+      keeping = SubmittedMarks::Keep(path(kStore), 3, 34, error);
+    });
+    waited = waits.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  });
+  ExportBL();
+  ExportFile::StepSeam::set({});
+  other.join();
+  SubmittedMarksSeam::reset();
+  EXPECT_TRUE(waited) << "the mark waited for the export";
+  EXPECT_EQ(keeping, SubmittedMarks::Keeping::Exported);
+  EXPECT_TRUE(MsgBoxSeam::texts().value(0).startsWith(QStringLiteral("Екоспортирани са 3 ")));
+  EXPECT_EQ(filesIn(QStringLiteral("Yovra/DB")).filter(QStringLiteral(".submitted-")), QStringList());
+}
+
 TEST_F(ExportCopiesTest, AKeptSubmittedMarkIsSetAtTheNextStart) {
   QString error;
-  ASSERT_TRUE(SubmittedMarks::Keep(path(kLKKStore), 1, error));
+  ASSERT_EQ(SubmittedMarks::Keep(path(kLKKStore), 1, 37, error), SubmittedMarks::Keeping::Kept);
   SettleExportsAtStart();
   XmlDoc after;
   ASSERT_EQ(after.load(path(kLKKStore)), XmlDoc::Load::Ok);

@@ -204,7 +204,8 @@ TEST_F(ExportTest, ALargeStoreIsExportedAndMarkedAsOneRecordAtATime) {
     MsgBoxSeam::clearShown();
     QString error;
     if (keep) {
-      ASSERT_TRUE(SubmittedMarks::Keep(path(kStore), kept, error)) << error.toStdString();
+      ASSERT_EQ(SubmittedMarks::Keep(path(kStore), kept, 34, error), SubmittedMarks::Keeping::Kept)
+          << error.toStdString();
     }
 
     // The rows and marks one record at a time.

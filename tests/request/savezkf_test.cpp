@@ -238,6 +238,24 @@ TEST_F(SaveZKFTest, ConfirmedButNotMarkedTellsTheUser) {
   EXPECT_TRUE(QFile::exists(appPath() + QStringLiteral("/Yovra/DB/.Yovra_DB.xml.submitted-7")));
 }
 
+// The mark could not be saved because another copy was exporting, and that
+// export put the sick leave into its file before the mark could be kept.
+TEST_F(SaveZKFTest, ConfirmedButExportedMeanwhileByAnotherCopyTellsTheUser) {
+  QByteArray record = "<RowNumber><Number>7</Number>";
+  for (int i = 1; i < 34; ++i) record += "<L" + QByteArray::number(i) + "/>";
+  writeFile(QStringLiteral("Yovra/DB/Yovra_DB.xml"),
+            "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root>" + record + "<Exported>1</Exported></RowNumber></root>\n");
+  pageWith(kConfirmation, kConfirmation);
+  store.exportedResult = QStringLiteral("1locked");
+  issue([](frmSaveZKF& d) { d.optSaveBLZKF->setValue(true); });
+  EXPECT_EQ(MsgBoxSeam::texts(),
+            QStringList({"Болничният лист е приет от портала на ЗКФ, но отбелязването, че е подаден, не можа да "
+                         "бъде записано в локалната БД:\r\nlocked\r\nМеждувременно друго копие на програмата е "
+                         "експортирало болничния лист във файл за ЗКФ; при подаването на този файл не го подавайте "
+                         "в ЗКФ втори път."}));
+  EXPECT_FALSE(QFile::exists(appPath() + QStringLiteral("/Yovra/DB/.Yovra_DB.xml.submitted-7")));
+}
+
 TEST_F(SaveZKFTest, NotConfirmedSaysTheSickLeaveWaitsForTheExport) {
   const struct {
     const char* html;

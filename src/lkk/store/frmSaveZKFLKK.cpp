@@ -10,6 +10,7 @@
 #include "lkk/store/core/lkkform.h"
 #include "lkk/store/core/lkkfind.h"
 #include "lkk/store/core/lkkrequest.h"
+#include "lkk/store/core/lkkstorefile.h"
 #include "lkk/store/lkkformread.h"
 #include "lkk/store/lkkportal.h"
 #include "lkk/store/lkkstore.h"
@@ -153,7 +154,7 @@ void frmSaveZKFLKK::SubmitNow() {
     // that the same decision is not stored and filed a second time.
     LKKSaved = 2;
     const QString res = SetLKKExported(2, newNumber);
-    if (!res.startsWith(QLatin1Char('0'))) SubmissionDialog::ReportUnsavedMark(PathLKKStore(), newNumber, true, res.mid(1));
+    if (!res.startsWith(QLatin1Char('0'))) SubmissionDialog::ReportUnsavedMark(PathLKKStore(), newNumber, lkkstore::kExportedPosition, true, res.mid(1));
     Label1->setCaption(QStringLiteral("Печат след 5 секунди"));
     Label1->setVisible(true);
     Pause(5);

@@ -5,17 +5,51 @@
 // own, one per record, and set on the record by the next export or start
 // under the store's lock, as the export's pass over the store meets the record. So a
 // record the portal has never goes into an export file.
+//
+// A mark may be kept while another copy exports: the export looks at the
+// kept marks again just before its store takes its place, and the keeping
+// and that last look take turns (Gate). A mark kept before the look keeps its
+// record out of the file; one kept after it finds its record exported.
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/core/xmldoc.h"
 
 namespace SubmittedMarks {
 
-// Keeps the mark for the record with this Number of the store at storePath.
-// false with error (in Bulgarian) when even that cannot be written.
-bool Keep(const QString& storePath, int number, QString& error);
+enum class Keeping {
+  Kept,      // the mark is on the disk beside the store
+  Exported,  // an export put the record into its file meanwhile: no mark
+  Failed,    // error says why
+};
+
+// Keeps the mark for the record with this Number of the store at storePath
+// (records "RowNumber" under "root", exportedPos their Exported), unless
+// the store shows the record exported already.
+Keeping Keep(const QString& storePath, int number, int exportedPos, QString& error);
+
+// The turns of keeping marks and an export's last look at them, over the
+// store's folder: shared among the copies that keep marks, exclusive for an
+// export, held until the object goes. Waits a few seconds at most.
+class Gate {
+ public:
+  enum Kind { Shared, Exclusive };
+  Gate(const QString& storePath, Kind kind);
+  ~Gate();
+  Gate(const Gate&) = delete;
+  Gate& operator=(const Gate&) = delete;
+  // false: another copy kept it all that time.
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+// The Number a record's first leaf holds, as the marks count it; -1 for none.
+int NumberIn(QByteArrayView firstLeaf);
 
 // The marks kept beside a store.
 struct Kept {
@@ -36,3 +70,12 @@ bool Apply(XmlNode record, QSet<int>& left, int exportedPos);
 void Discard(const QStringList& files);
 
 }  // namespace SubmittedMarks
+
+// Test seam of the gate.
+namespace SubmittedMarksSeam {
+// Called (on the waiting thread) when a gate finds the other kind held and waits.
+void onGateWait(std::function<void()> hook);
+// The longest wait for a gate, in milliseconds (10000 unless a test says otherwise).
+void setGateTimeout(int msecs);
+void reset();
+}  // namespace SubmittedMarksSeam

@@ -130,9 +130,9 @@ StoreRewrite::Result StoreRewrite::runHoldingLock(bool createWhenMissing, const 
     sink.put(opened ? "</" + root + ">\n" : "<" + root + "/>\n");
   }
   if (discarded) return Result::Unchanged;
-  if (!sink.commit()) {
+  if (!sink.commit(false, beforeReplace_)) {
     error_ = sink.error();
-    return Result::Failed;
+    return error_.isEmpty() ? Result::Unchanged : Result::Failed;
   }
   // Until the folder is on the disk, a power cut may bring the old store back;
   // the store is replaced by now, whatever the flush says.

@@ -110,6 +110,10 @@ class StoreRewrite {
   // rawAhead can (RawAheadOfVisit); an edit then gets a null record, which it
   // may keep or write as made ahead (Kept or AsAhead), never change.
   void setRawAhead(RawAheadOfVisit rawAhead) { rawAhead_ = std::move(rawAhead); }
+  // The runs that follow call beforeReplace once the new store is whole on
+  // the disk, just before it takes the store's place; when it says no, the
+  // store stays as it was and the run is Unchanged.
+  void setBeforeReplace(std::function<bool()> beforeReplace) { beforeReplace_ = std::move(beforeReplace); }
 
   // What an edit made of a record: Kept and Changed as the edit above says
   // them; AsAhead: the record is written as the bytes made ahead of its
@@ -128,6 +132,7 @@ class StoreRewrite {
   QString error_;
   RecordGlance glance_;
   RawAheadOfVisit rawAhead_;
+  std::function<bool()> beforeReplace_;
 };
 
 // A new file written as a stream, as XmlDoc::saveNew writes it: created here

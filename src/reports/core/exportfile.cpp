@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -323,9 +324,10 @@ bool RenderRow(const View& view, typename View::Element record, const QDate& tod
 
 // The work on each record ahead of the export's pass, by the parsing threads:
 // for a record it picks, the record marked as the store's writer writes it,
-// a NUL, and its row in the export file (the copy AppendCopy makes, as the
-// file's writer writes it) with a NUL wherever the row's count goes. Both are
-// rendered from the record itself, as Mark and AppendCopy would leave it.
+// a NUL, the text of its Number, a NUL, and its row in the export file (the
+// copy AppendCopy makes, as the file's writer writes it) with a NUL wherever
+// the row's count goes. They are rendered from the record itself, as Mark
+// and AppendCopy would leave it.
 // Nothing for a record it does not pick or that is not written the plain way:
 // the pass then makes both itself.
 void MakeMarkedAndRow(const Plan& plan, const QDate& today, const XmlNode& record, QByteArray& made) {
@@ -336,6 +338,8 @@ void MakeMarkedAndRow(const Plan& plan, const QDate& today, const XmlNode& recor
                    {{record.child(plan.exportedPos), "1"}, {date.child(0), day}, {date.child(1), month},
                     {date.child(2), year}}))
     return;
+  made += '\0';
+  made += XmlLeaf::Text(record.child(0)).bytes();
   made += '\0';
   if (!RenderRow(TreeView(), record, today, made)) made.clear();
 }
@@ -351,7 +355,8 @@ bool MakeMarkedAndRowFromBytes(const Plan& plan, const QDate& today, QByteArrayV
   if (!selected) return false;
   if (!*selected) return true;  // kept as it stands
   const int exported = record.child(0, plan.exportedPos), date = record.child(0, plan.dateExportPos);
-  if (exported < 0 || record.child(date, 2) < 0) return false;
+  const std::optional<QByteArrayView> number = record.asciiText(record.child(0, 0));
+  if (exported < 0 || record.child(date, 2) < 0 || !number) return false;
   // The record marked: its bytes with those of the marks put in.
   const std::pair<int, QByteArray> marks[] = {{exported, "1"},
                                               {record.child(date, 0), DatePartText(0, today)},
@@ -366,7 +371,9 @@ bool MakeMarkedAndRowFromBytes(const Plan& plan, const QDate& today, QByteArrayV
     at = was.data() + was.size();
   }
   made += QByteArrayView(at, bytes.data() + bytes.size() - at);
-  // A NUL, and the row.
+  // The Number and the row, after NULs.
+  made += '\0';
+  made += *number;
   made += '\0';
   if (!RenderRow(BytesView{record}, 0, today, made)) return made.clear(), false;
   return true;
@@ -458,23 +465,15 @@ void Settle(const Plan& plan) {
     SubmittedMarks::Discard(kept.files);
 }
 
-ExportResult Run(const Plan& plan, const QDateTime& now) {
-  ExportResult result;
-  const QDate today = now.date();
-  MakeFolders(QStringLiteral("Yovra"), plan.subFolder);
-  const QString folder = AppPath() + QStringLiteral("/Yovra/") + plan.subFolder;
-  const QString path = folder + QLatin1Char('/') + plan.fileName;
+namespace {
 
-  // No folder, no store: nothing to export and nowhere to lock.
-  if (!QFileInfo(QFileInfo(plan.storePath).absolutePath()).isDir()) return result;
-  // From the read of the store to the save of its marks no other copy changes
-  // the store: a record stored meanwhile would be lost with that save, and
-  // two exports at once would file the same records twice.
-  StoreLock lock(plan.storePath);
-  if (!lock.acquire()) return Failure(lock.errorString());
-  Reached(Step::Locked);
+enum class PassEnd { Done, Again };
 
-  SettleKilledExports(plan);
+// One pass of an export over its store (see Run), with the store's lock held.
+// Again: a mark kept by another copy while the pass ran names a record of its
+// file; nothing was put in place, and the pass is to be run again.
+PassEnd ExportPass(const Plan& plan, const QDate& today, const QString& folder, const QString& path,
+                   ExportResult& result) {
   // Records the portal confirmed whose mark could not be saved then get it
   // as the pass meets them (and it is saved with the export's marks), so
   // they are never exported.
@@ -488,8 +487,8 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
   // comes into place only after that: killed at any point, the export leaves
   // either no file and no mark, or a complete file whose records are marked,
   // which the next export or start puts in place. The parsing threads make
-  // each picked record's marked bytes and row ahead; a record a kept mark
-  // changes, or one they made nothing of, is marked and copied here.
+  // each picked record's marked bytes, Number and row ahead; a record a kept
+  // mark changes, or one they made nothing of, is marked and copied here.
   const QString part = TempPath(folder, plan.fileName, kPart);
   const QString pending = TempPath(folder, plan.fileName, kPending);
   NewFileStream out(part);
@@ -500,7 +499,9 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
         out.errorString().replace(QDir::toNativeSeparators(part), QDir::toNativeSeparators(path)).toStdString());
   };
   int count = 0;
-  bool pendingMade = false;
+  std::vector<int> numbers;  // of the records in the file
+  bool pendingMade = false, again = false, gateKept = false;
+  std::optional<SubmittedMarks::Gate> gate;  // held until the store stands in its place
   StoreRewrite::Result saved = StoreRewrite::Result::Failed;
   QString saveError;
   try {
@@ -510,6 +511,22 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
       rewrite.setRawAhead([&](QByteArrayView record, QByteArray& made) {
         return MakeMarkedAndRowFromBytes(plan, today, record, made);
       });
+    // The last look at the kept marks, in the turn that keeping a mark waits
+    // for: a record whose mark was kept while the pass ran stays out of the
+    // file, and a mark kept after the look finds its record exported.
+    rewrite.setBeforeReplace([&] {
+      if (count == 0) return true;
+      gate.emplace(plan.storePath, SubmittedMarks::Gate::Exclusive);
+      if (!gate->held()) {
+        gateKept = true;
+        return false;
+      }
+      const QSet<int> added = SubmittedMarks::Find(plan.storePath).numbers - kept.numbers;
+      again = !added.isEmpty() &&
+              std::any_of(numbers.begin(), numbers.end(), [&added](int n) { return added.contains(n); });
+      if (!again) Reached(Step::Looked);
+      return !again;
+    });
     saved = rewrite.runHoldingLock(
         false, [&](const XmlNode& record, QByteArray& made) { MakeMarkedAndRow(plan, today, record, made); },
         [&](XmlNode record, const QByteArray& made) {
@@ -527,11 +544,13 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
             if (!out.open(QStringLiteral("root"))) throw outFailed();
           }
           if (ahead) {
-            // The marked record is written as made; its row follows the NUL.
-            if (!WriteRow(out, QByteArrayView(made).sliced(made.indexOf('\0') + 1), count))
-              throw outFailed();
+            // The marked record is written as made; its Number and its row follow NULs.
+            const qsizetype marked = made.indexOf('\0'), numbered = made.indexOf('\0', marked + 1);
+            numbers.push_back(SubmittedMarks::NumberIn(QByteArrayView(made).sliced(marked + 1, numbered - marked - 1)));
+            if (!WriteRow(out, QByteArrayView(made).sliced(numbered + 1), count)) throw outFailed();
             return Edit::AsAhead;
           }
+          numbers.push_back(SubmittedMarks::NumberIn(XmlLeaf::Text(record.child(0)).bytes()));
           if (!WriteCopy(out, record, count, today)) throw outFailed();
           Mark(record, plan.exportedPos, plan.dateExportPos, today);
           return Edit::Changed;
@@ -565,27 +584,60 @@ ExportResult Run(const Plan& plan, const QDateTime& now) {
     saveError = QString::fromStdString(e.what());
     saved = StoreRewrite::Result::Failed;
   }
+  gate.reset();
   result.count = count;
+  if (again) {
+    QFile::remove(pending);
+    return PassEnd::Again;
+  }
+  if (gateKept) saveError = QStringLiteral("Друго копие на програмата записва отметка за подаден документ.");
   if (saved == StoreRewrite::Result::Failed || (count > 0 && saved != StoreRewrite::Result::Written)) {
     // Without its marks the file would be filed again by the next export.
     if (pendingMade) QFile::remove(pending);
     // A store that cannot be read is reported, never taken for an empty one.
-    return Failure(saveError.isEmpty() ? QStringLiteral("Хранилището не може да бъде записано.") : saveError);
+    result = Failure(saveError.isEmpty() ? QStringLiteral("Хранилището не може да бъде записано.") : saveError);
+    return PassEnd::Done;
   }
   if (count == 0) {
     SubmittedMarks::Discard(kept.files);
-    return result;
+    return PassEnd::Done;
   }
   Reached(Step::MarksSaved);
   SubmittedMarks::Discard(kept.files);
-  if (!MoveIntoPlace(pending, path))
-    return Failure(QStringLiteral("Файлът „%1“ не може да бъде създаден; записите в него са отбелязани като "
-                                  "експортирани и той ще бъде поставен на мястото си при следващия експорт.")
-                       .arg(QDir::toNativeSeparators(path)));
+  if (!MoveIntoPlace(pending, path)) {
+    result = Failure(QStringLiteral("Файлът „%1“ не може да бъде създаден; записите в него са отбелязани като "
+                                    "експортирани и той ще бъде поставен на мястото си при следващия експорт.")
+                         .arg(QDir::toNativeSeparators(path)));
+    return PassEnd::Done;
+  }
   Reached(Step::Placed);
   result.outcome = ExportResult::Written;
   result.path = path;
-  return result;
+  return PassEnd::Done;
+}
+
+}  // namespace
+
+ExportResult Run(const Plan& plan, const QDateTime& now) {
+  MakeFolders(QStringLiteral("Yovra"), plan.subFolder);
+  const QString folder = AppPath() + QStringLiteral("/Yovra/") + plan.subFolder;
+  const QString path = folder + QLatin1Char('/') + plan.fileName;
+
+  // No folder, no store: nothing to export and nowhere to lock.
+  if (!QFileInfo(QFileInfo(plan.storePath).absolutePath()).isDir()) return {};
+  // From the read of the store to the save of its marks no other copy changes
+  // the store: a record stored meanwhile would be lost with that save, and
+  // two exports at once would file the same records twice.
+  StoreLock lock(plan.storePath);
+  if (!lock.acquire()) return Failure(lock.errorString());
+  Reached(Step::Locked);
+
+  SettleKilledExports(plan);
+  // Each pass again takes in a mark kept meanwhile; each mark at most once.
+  for (;;) {
+    ExportResult result;
+    if (ExportPass(plan, now.date(), folder, path, result) == PassEnd::Done) return result;
+  }
 }
 
 namespace StepSeam {

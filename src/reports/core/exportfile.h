@@ -11,6 +11,12 @@
 // or a complete file whose records are marked, which the next export or start
 // puts in place. A file, or a link, that stands at the name already is never
 // written over or through.
+//
+// A record the portal confirmed while an export ran, whose submitted mark
+// another copy could only keep beside the store, stays out of the file: the
+// export looks at the kept marks once more just before its store takes its
+// place, and passes over the store again when one of them names a record of
+// its file.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -68,6 +74,7 @@ enum class Step {
   Locked,       // the store's lock held, nothing read yet
   PartWritten,  // the whole file written under its part name
   Pending,      // the complete file under its pending name, the marks not yet saved
+  Looked,       // the kept marks looked at again, the store's new file about to take its place
   MarksSaved,   // the store saved with the marks, the file not yet in place
   Placed,       // the file in place, the lock still held
 };

@@ -92,7 +92,7 @@ bool Sink::overlong(xmlNodePtr node) {
   return true;
 }
 
-bool Sink::commit(bool inPlace) {
+bool Sink::commit(bool inPlace, const std::function<bool()>& beforeReplace) {
   flush();
   if (!error_.isEmpty()) {
     discard();
@@ -107,6 +107,10 @@ bool Sink::commit(bool inPlace) {
   }
   QString why;
   const bool written = finishFile(file_, why);
+  if (written && beforeReplace && !beforeReplace()) {
+    discard();
+    return false;
+  }
   if (!written || (!inPlace && !replaceFile(temporary_, target_, why))) {
     error_ = QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown_, why);
     discard();

@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <functional>
 
 #include "platform/core/stream/threads.h"
 
@@ -46,8 +47,10 @@ class Sink {
   // A node's bytes as XmlDoc::save writes them, read back where that is needed.
   bool render(xmlNodePtr node, QByteArray& bytes);
   // Flushes, syncs and renames over the store (inPlace: a file of openNew,
-  // only flushed and synced); false with error set.
-  bool commit(bool inPlace = false);
+  // only flushed and synced); false with error set. beforeReplace, when
+  // given, comes just before the rename; when it says no, the new file goes
+  // and commit is false with no error.
+  bool commit(bool inPlace = false, const std::function<bool()>& beforeReplace = {});
   // Gives the new file up: the temporary file goes.
   void discard();
   // Flushes the folder of the file put in place onto the disk: the rename or

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kExportedPosition = 34;
-
 bool hasNumber(const XmlNode& rec, int number) {
   return LeadingNumberUtf8(XmlLeaf::Text(rec.child(0)).bytes()) == number;
 }
@@ -40,7 +38,7 @@ QString SetBLExported(double code, int number) {
         false,
         [&](XmlNode rec) {
           if (found || !hasNumber(rec, number)) return false;
-          BLStore::ChildAt(rec, {kExportedPosition}).setText(QString::number(code));
+          BLStore::ChildAt(rec, {BLStore::kExportedPosition}).setText(QString::number(code));
           marked = rec.xml();
           found = true;
           return true;

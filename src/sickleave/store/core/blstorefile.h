@@ -9,6 +9,10 @@ class XmlNode;
 
 namespace BLStore {
 
+// The position of Exported in a sick leave's record (0, 1 exported, 2 filed
+// through the portal).
+constexpr int kExportedPosition = 34;
+
 // Creates Yovra/DB where it is missing (a failure is shown; the write that
 // follows then fails and says why).
 void MakeStoreFolder();
