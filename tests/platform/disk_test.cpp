@@ -233,6 +233,10 @@ TEST(DiskReasons, AreToldInBulgarian) {
                {ENOENT, "няма такъв файл или папка"},       {ENAMETOOLONG, "името е твърде дълго"},
                {EMFILE, "Too many open files"}};
   for (const auto& c : cases) EXPECT_EQ(diskio::reasonOf(c.errnum), QString::fromUtf8(c.reason)) << c.errnum;
+  // A file's error as Qt tells it, as a reader of a store meets it.
+  QFile missing(QDir::tempPath() + QStringLiteral("/no-such-folder-here/store.xml"));
+  EXPECT_FALSE(missing.open(QIODevice::ReadOnly));
+  EXPECT_EQ(diskio::reasonOf(missing), QStringLiteral("няма такъв файл или папка"));
 }
 
 }  // namespace

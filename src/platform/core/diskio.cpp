@@ -126,6 +126,13 @@ QString reasonOf(int errnum) {
   }
 }
 
+QString reasonOf(const QFileDevice& file) {
+  const QString text = file.errorString();
+  for (const int errnum : {ENOSPC, EDQUOT, EROFS, EACCES, EPERM, EIO, ENOENT, ENAMETOOLONG})
+    if (text == QString::fromLocal8Bit(std::strerror(errnum))) return reasonOf(errnum);
+  return text;
+}
+
 bool saysDiskFull(const QString& message) { return message.contains(diskFull()); }
 
 bool writeAll(int fd, const char* data, qint64 n, QString& why) {

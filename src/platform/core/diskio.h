@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+class QFileDevice;
+
 namespace diskio {
 
 // Why a step failed with this errno, in Bulgarian for what a doctor meets on
@@ -15,6 +17,9 @@ namespace diskio {
 // a read-only file system, no right of access, an input/output error, no such
 // file or folder, a name too long); the system's text otherwise.
 QString reasonOf(int errnum);
+// reasonOf for a file's error as Qt tells it (QFileDevice::errorString): the
+// system's text of an errno above in Bulgarian, any other as it stands.
+QString reasonOf(const QFileDevice& file);
 // Whether a message of a failed step says that the disk is full.
 bool saysDiskFull(const QString& message);
 

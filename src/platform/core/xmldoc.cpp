@@ -343,7 +343,7 @@ bool createWith(const QString& path, int mode, QFile& file, QString& error) {
   if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
     QFile::remove(path);
-    error = file.errorString();
+    error = diskio::reasonOf(file);
     return false;
   }
   return true;
@@ -377,7 +377,7 @@ bool openTemporary(const QString& target, QFile& file, QString& name, QString& e
   QTemporaryFile temporary(TemporaryFileTemplate(target));
   temporary.setAutoRemove(false);
   if (!temporary.open()) {
-    error = temporary.errorString();
+    error = diskio::reasonOf(temporary);
     return false;
   }
   name = temporary.fileName();
@@ -385,7 +385,7 @@ bool openTemporary(const QString& target, QFile& file, QString& name, QString& e
   file.setFileName(name);
   if (!file.open(QIODevice::WriteOnly)) {
     QFile::remove(name);
-    error = file.errorString();
+    error = diskio::reasonOf(file);
     return false;
   }
   if (existing.exists()) file.setPermissions(existing.permissions());
@@ -400,14 +400,14 @@ bool writeBytes(QFile& file, QByteArrayView bytes, QString& error) {
 bool finishFile(QFile& file, QString& error) {
   // Everything goes through writeBytes: nothing waits in the file's buffer.
   bool ok = file.flush();
-  if (!ok) error = file.errorString();
+  if (!ok) error = diskio::reasonOf(file);
   // On the disk before any rename: otherwise a power cut can leave the new
   // name on a file whose bytes never arrived.
   ok = ok && diskio::syncFile(file.handle(), error);
   if (ok) {
     file.close();
     ok = file.error() == QFileDevice::NoError;
-    if (!ok) error = file.errorString();
+    if (!ok) error = diskio::reasonOf(file);
   }
   return ok;
 }
@@ -552,12 +552,12 @@ XmlDoc::Load XmlDoc::load(const QString& path) {
     // Never read in part: the rest of the file would be lost on the next save.
     readError = QStringLiteral("твърде голям е (%1 байта)").arg(info.size());
   } else if (!file.open(QIODevice::ReadOnly)) {
-    readError = file.errorString();
+    readError = diskio::reasonOf(file);
   } else {
     // To the end, however long: a part of a file is never taken for the store.
     bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-      readError = file.errorString();
+      readError = diskio::reasonOf(file);
     else if (bytes.size() > kMaxStoreBytes)
       readError = QStringLiteral("твърде голям е");
   }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/core/diskio.h"
 #include "platform/core/stream/chunk.h"
 #include "platform/core/stream/markup.h"
 #include "platform/core/stream/sink.h"
@@ -240,7 +241,7 @@ XmlDoc::Load Pass::Run::openAndCheckHead() {
   block.resize(kReadBlock);
   qint64 got = -1;
   if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || (got = file_.read(block.data(), kReadBlock)) < 0) {
-    error_ = unreadable(file_.errorString());
+    error_ = unreadable(diskio::reasonOf(file_));
     return XmlDoc::Load::Damaged;
   }
   block.resize(got);
@@ -367,7 +368,7 @@ void Pass::Run::readChunks() {
     const qsizetype had = current->bytes.size();
     current->bytes.resize(had + kReadBlock);
     const qint64 got = file_.read(current->bytes.data() + had, kReadBlock);
-    if (got < 0) return readingEnds(file_.errorString());
+    if (got < 0) return readingEnds(diskio::reasonOf(file_));
     current->bytes.resize(had + got);
     if (got == 0) break;
     total += got;
