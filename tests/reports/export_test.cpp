@@ -372,6 +372,25 @@ TEST_F(ExportTest, AFolderFlushThatFailsNeverLosesAMarkedFile) {
   }
 }
 
+// On a stick (FAT or exFAT: no hard links, no rename that keeps a name) the
+// export puts its file in place, and never over a file of the same name.
+TEST_F(ExportTest, OnAStickTheFileGoesIntoPlaceAndNeverOverAnother) {
+  DiskSeam::actAsStick();
+  ExportBL();
+  const QString file = path(QStringLiteral("Yovra/Export/") + kFile);
+  EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Екоспортирани са 3 БЛ във файл ") + file});
+  EXPECT_EQ(filesIn(QStringLiteral("Yovra/Export")), QStringList{kFile});
+  // New sick leaves within the same second: the first file stays as it is.
+  const QByteArray first = readFile(QStringLiteral("Yovra/Export/") + kFile);
+  copyFixture(QStringLiteral("reports/Yovra_DB.xml"), QLatin1String(kStore));
+  MsgBoxSeam::clearShown();
+  ExportBL();
+  DiskSeam::reset();
+  EXPECT_EQ(MsgBoxSeam::texts(), QStringList{QStringLiteral("Възникна грешка. Данните не са експортирани.")});
+  EXPECT_EQ(readFile(QStringLiteral("Yovra/Export/") + kFile), first);
+  EXPECT_EQ(filesIn(QStringLiteral("Yovra/Export")), QStringList{kFile});
+}
+
 TEST_F(ExportTest, TwoExportsInTheSameSecond) {
   ExportBL();
   const QByteArray first = readFile(QStringLiteral("Yovra/Export/") + kFile);

@@ -19,6 +19,7 @@ std::atomic<qint64> g_writable{-1};
 std::atomic<int> g_failure{ENOSPC};
 std::atomic<int> g_flushes{0};
 std::atomic<int> g_flushFailure{0};  // errno of every flush, 0: none
+std::atomic<bool> g_stick{false};   // no links, no renames that keep a name
 std::mutex g_recorderMutex;
 // Never destroyed: a save may still run on another thread while the process ends.
 std::function<void(const QString&)>& g_recorder = *new std::function<void(const QString&)>;
@@ -193,6 +194,28 @@ bool syncFolder(const QString& folder, QString& why) {
   return false;
 }
 
+int link(const QString& from, const QString& to) {
+  if (g_stick) {
+    errno = EPERM;
+    return -1;
+  }
+  return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+}
+
+int renameNoReplace(const QString& from, const QString& to) {
+  if (g_stick) {
+    errno = EINVAL;
+    return -1;
+  }
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                     RENAME_NOREPLACE);
+#else
+  errno = EINVAL;
+  return -1;
+#endif
+}
+
 void settleFolderOf(const QString& file) {
   const QString path = cleanFolder(file);
   settle(QFileInfo(path).absolutePath(),
@@ -235,6 +258,8 @@ void failWritesAfter(qint64 bytes, int errnum) {
 
 void failFlushesWith(int errnum) { g_flushFailure = errnum; }
 
+void actAsStick() { g_stick = true; }
+
 void failFolderFlushesWith(int errnum, const QString& folder) {
   const std::lock_guard<std::mutex> hold(g_recorderMutex);
   g_folderFlushFailure = errnum;
@@ -257,6 +282,7 @@ void reset() {
   g_writable = -1;
   g_failure = ENOSPC;
   g_flushFailure = 0;
+  g_stick = false;
   recordFlushes(nullptr);
   const std::lock_guard<std::mutex> hold(g_recorderMutex);
   g_folderFlushFailure = 0;

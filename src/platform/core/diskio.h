@@ -47,6 +47,13 @@ void settleFolderOf(const QString& file);
 // for DiskSeam::warnings().
 void setWarningSink(std::function<void(const QString& warning)> sink);
 
+// link(2): -1 with errno as the system (or the seam) sets it.
+int link(const QString& from, const QString& to);
+// Gives a file a new name in the same folder only when nothing stands at
+// that name (renameat2 with RENAME_NOREPLACE): -1 with errno; EINVAL where
+// the file system cannot rename so (FAT or exFAT on a stick, some network shares).
+int renameNoReplace(const QString& from, const QString& to);
+
 // Makes a folder whose parent exists and flushes the parent, so that the
 // folder and what is saved in it later survive a power cut (a flush that
 // fails once the folder stands is a warning, as in settleFolderOf). true
@@ -69,6 +76,10 @@ void failFlushesWith(int errnum);
 void failFolderFlushesWith(int errnum, const QString& folder = QString());
 // The warnings told since the last reset(), in order.
 QStringList warnings();
+// A file system without hard links or renames that keep a name, as FAT or
+// exFAT on a stick: from now on diskio::link fails with EPERM and
+// diskio::renameNoReplace with EINVAL, until reset().
+void actAsStick();
 // Each file or folder flushed onto the disk from now on is told to recorder
 // (by its path; a file by its descriptor's path), until reset().
 void recordFlushes(std::function<void(const QString& path)> recorder);

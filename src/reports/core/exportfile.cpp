@@ -76,16 +76,19 @@ bool Occupied(const QString& path) {
 // stands at that name and never through a link there.
 bool MoveIntoPlace(const QString& from, const QString& to) {
 #ifdef Q_OS_UNIX
-  const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (diskio::renameNoReplace(from, to) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
   // A folder whose file system cannot rename without replacing: a hard link
   // fails as well when the name is taken.
-  if (::link(f.constData(), t.constData()) != 0) return false;
-  ::unlink(f.constData());
-  return true;
+  if (diskio::link(from, to) == 0) {
+    ::unlink(QFile::encodeName(from).constData());
+    return true;
+  }
+  if (errno == EEXIST || errno == ENOENT) return false;
+  // Nor has it links (FAT or exFAT on a stick): the name is looked at first.
+  // Every export and settling of the store holds its lock, so no other copy
+  // puts a file of this store's exports there meanwhile.
+  return !Occupied(to) && ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 #else
   return !Occupied(to) && QFile::rename(from, to);
 #endif
