@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <memory>
 #include <unistd.h>
 
 #include "platform/core/clock.h"
@@ -195,6 +197,32 @@ TEST_F(StoreLockTest, ALockDatedAheadOfTheClockAgesFromWhenItWasFirstSeen) {
     EXPECT_FALSE(QFileInfo::exists(lockFile()));
   }
   Clock::useRealClock();
+}
+
+// A copy lets go of its lock by removing only the very file it holds: one
+// deleted by hand meanwhile (the messages tell the doctor to, when no other
+// copy is at work) and made anew by another copy is that copy's lock, and a
+// third copy waits for it. So where links work and where the lock file is
+// made in place.
+TEST_F(StoreLockTest, LettingGoRemovesOnlyTheLockFileItHolds) {
+  for (const int linkFailure : {0, EPERM}) {
+    SCOPED_TRACE(linkFailure);
+    StoreLockSeam::failLinksWith(linkFailure);
+    auto first = std::make_unique<StoreLock>(store());
+    ASSERT_TRUE(first->acquire()) << first->errorString().toStdString();
+    ASSERT_TRUE(QFile::remove(lockFile()));
+    {
+      StoreLock second(store());
+      ASSERT_TRUE(second.acquire()) << second.errorString().toStdString();
+      first.reset();
+      EXPECT_TRUE(QFileInfo::exists(lockFile())) << "the second copy's lock stays";
+      StoreLock third(store());
+      EXPECT_FALSE(third.acquire());
+      EXPECT_TRUE(third.errorString().contains(QStringLiteral("се променя от друго копие на програмата")))
+          << third.errorString().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(lockFile())) << "and goes when that copy lets go";
+  }
 }
 
 // A live copy's lock is never taken over, however old: here another lock of

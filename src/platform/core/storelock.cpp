@@ -250,8 +250,11 @@ StoreLock::StoreLock(const QString& storePath)
 StoreLock::~StoreLock() {
   if (held_ < 0) return;
   // The name goes while the file is still held: no copy meanwhile finds it
-  // unheld and takes it for a dead copy's.
-  ::unlink(QFile::encodeName(lockPath_).constData());
+  // unheld and takes it for a dead copy's. And only while this very file
+  // stands at it: one deleted by hand may have been made anew by another
+  // copy, whose lock it is now.
+  const QByteArray name = QFile::encodeName(lockPath_);
+  if (standsAt(held_, name)) ::unlink(name.constData());
   ::close(held_);
   const std::lock_guard<std::mutex> hold(shared().mutex);
   shared().held.remove(lockPath_);
