@@ -31,6 +31,10 @@ namespace {
 
 constexpr int kDefaultTimeout = 3000;
 constexpr int kStep = 50;
+// How long a lock file made in place waits for its flock while another copy
+// looks at it: that copy holds the flock only for a moment.
+constexpr int kFlockTries = 20;
+constexpr int kFlockStep = 5;
 
 // Never destroyed, as all of this file's process-wide state: a lock may
 // still be taken on another thread while the process ends.
@@ -266,12 +270,13 @@ StoreLock::Made StoreLock::refuse(const QString& why) {
   return Made::Failed;
 }
 
-// The owner's bytes into a lock file made as name; on a failure the file goes.
+// The owner's bytes into a lock file made as name; on a failure the file goes,
+// if it still stands there (made in place, it may be another copy's by now).
 bool StoreLock::writeOwner(int fd, const QByteArray& name) {
   const QByteArray& contents = ownLockContents();
   QString why;
   if (diskio::writeAll(fd, contents.constData(), contents.size(), why)) return true;
-  ::unlink(name.constData());
+  if (standsAt(fd, name)) ::unlink(name.constData());
   ::close(fd);
   refuse(why);
   return false;
@@ -313,14 +318,10 @@ StoreLock::Made StoreLock::make() {
         return Made::Taken;
       case ENOENT:
         continue;  // removed meanwhile as a killed copy's
-      case EPERM:
-      case EOPNOTSUPP:
-      case EXDEV:
-      case EMLINK:
-      case ENOSYS:
-        return makeInPlace();
       default:
-        return refuse(diskio::reasonOf(failure));
+        // The private file was just made in this folder: links do not work
+        // here (a USB stick formatted FAT or exFAT, some network shares).
+        return makeInPlace();
     }
   }
   return refuse(QStringLiteral("неизвестна грешка"));
@@ -328,12 +329,34 @@ StoreLock::Made StoreLock::make() {
 
 StoreLock::Made StoreLock::makeInPlace() {
   const QByteArray name = QFile::encodeName(lockPath_);
-  const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == EEXIST ? Made::Taken : refuse(diskio::reasonOf(errno));
-  ::flock(fd, LOCK_EX | LOCK_NB);
-  if (!writeOwner(fd, name)) return Made::Failed;
-  held_ = fd;
-  return Made::Made;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == EEXIST ? Made::Taken : refuse(diskio::reasonOf(errno));
+    reached(StoreLockSeam::Step::Created);
+    // Held at once. Another copy looking at the lock may have the flock for
+    // a moment; one that keeps it longer is stopped there, and the file, not
+    // held by this copy, is left to be honoured as an empty lock.
+    for (int tries = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; ++tries) {
+      if (tries == kFlockTries) {
+        ::close(fd);
+        return Made::Taken;
+      }
+      waitStep(kFlockStep);
+    }
+    reached(StoreLockSeam::Step::Flocked);
+    if (!writeOwner(fd, name)) return Made::Failed;
+    reached(StoreLockSeam::Step::Written);
+    // Until its flock was taken the file was an empty lock to any other
+    // copy, removed once older than kEmptyLockSeconds (this copy stopped
+    // meanwhile), and another copy's may stand at the name now: the lock is
+    // this copy's only while its own file stands there.
+    if (standsAt(fd, name)) {
+      held_ = fd;
+      return Made::Made;
+    }
+    ::close(fd);
+  }
+  return refuse(QStringLiteral("неизвестна грешка"));
 }
 
 bool StoreLock::acquire() {
