@@ -8,11 +8,14 @@
 //   storetool <data folder> ranges <count> <first>  enters count ranges of ten numbers from range <first>
 //   storetool <data folder> issue <count>            takes count numbers from the ranges as a sick leave
 //                                                    does; prints each number while it holds it
-//   storetool <store path> hold [stop|kill <step>]   holds the store's lock until stdin closes; stopped
+//   storetool <store path> hold [stop|kill <step> [<errno>]]
+//                                                    holds the store's lock until stdin closes; stopped
 //                                                    (SIGSTOP) or killed at a step of taking it
 //                                                    (Created, Flocked, Written, Linked). Stopped, it
 //                                                    tries once when it goes on, and says "refused"
-//                                                    when the lock is another's
+//                                                    when the lock is another's. With errno, link(2)
+//                                                    fails so and the step is that of the lock file
+//                                                    made in place, after its private file's
 // Through the stores and the exports alone, with no windows (no QApplication):
 //   storetool <data folder> append <first> <count>   stores count sick leaves of the institution 1234567890,
 //                                                    numbered E<first>, E<first + 1>, ..., each by the store
@@ -125,18 +128,17 @@ int issueNumbers(int count) {
   return 0;
 }
 
-int holdLock(const QString& storePath, const QString& how, const QString& step) {
+int holdLock(const QString& storePath, const QString& how, const QString& step, int linkFailure) {
   static const QStringList steps = {"Created", "Flocked", "Written", "Linked"};
   const int at = steps.indexOf(step);
   if (!how.isEmpty() && at < 0) return fail(QStringLiteral("unknown step ") + step);
+  StoreLockSeam::failLinksWith(linkFailure);
   if (!how.isEmpty()) {
     const int signal = how == QLatin1String("kill") ? SIGKILL : SIGSTOP;
+    // Where links fail the private file's steps come first, and are passed.
     // Once: a stopped copy that goes on may make its lock file again.
-    StoreLockSeam::setStepHook([at, signal, once = true](StoreLockSeam::Step reached) mutable {
-      if (int(reached) == at && once) {
-        once = false;
-        ::raise(signal);
-      }
+    StoreLockSeam::setStepHook([at, signal, passes = linkFailure != 0 ? 1 : 0](StoreLockSeam::Step reached) mutable {
+      if (int(reached) == at && passes-- == 0) ::raise(signal);
     });
     // Once it goes on, one look: the lock is another's or it is this one's.
     StoreLockSeam::setTimeout(0);
@@ -250,7 +252,7 @@ int main(int argc, char** argv) {
   const QStringList args = QApplication::arguments();
   if (args.size() < 3) return fail(QStringLiteral("usage: storetool <folder> <command> [count] [tag]"));
   MsgBoxSeam::startScript();  // a message is a failure to report, never a window to wait on
-  if (command == "hold") return holdLock(args[1], args.value(3), args.value(4));
+  if (command == "hold") return holdLock(args[1], args.value(3), args.value(4), args.value(5).toInt());
   SetAppPathOverride(args[1]);
   ClientMedInsRegNumber = kInstitution;
   const int count = args.value(3).toInt();

@@ -10,9 +10,15 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <memory>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "platform/core/clock.h"
+#include "platform/core/diskio.h"
 #include "platform/core/xmldoc.h"
 
 namespace {
@@ -24,7 +30,10 @@ class StoreLockTest : public ::testing::Test {
     // Every wait is counted, none is slept.
     StoreLockSeam::setWaiter([](int) {});
   }
-  void TearDown() override { StoreLockSeam::reset(); }
+  void TearDown() override {
+    StoreLockSeam::reset();
+    DiskSeam::reset();
+  }
 
   QString store() const { return dir_.filePath(QStringLiteral("store.xml")); }
   // The bytes QLockFile writes into a lock file of this process.
@@ -195,6 +204,129 @@ TEST_F(StoreLockTest, ALockDatedAheadOfTheClockAgesFromWhenItWasFirstSeen) {
     EXPECT_FALSE(QFileInfo::exists(lockFile()));
   }
   Clock::useRealClock();
+}
+
+// A copy lets go of its lock by removing only the very file it holds: one
+// deleted by hand meanwhile (the messages tell the doctor to, when no other
+// copy is at work) and made anew by another copy is that copy's lock, and a
+// third copy waits for it. So where links work and where the lock file is
+// made in place.
+TEST_F(StoreLockTest, LettingGoRemovesOnlyTheLockFileItHolds) {
+  for (const int linkFailure : {0, EPERM}) {
+    SCOPED_TRACE(linkFailure);
+    StoreLockSeam::failLinksWith(linkFailure);
+    auto first = std::make_unique<StoreLock>(store());
+    ASSERT_TRUE(first->acquire()) << first->errorString().toStdString();
+    ASSERT_TRUE(QFile::remove(lockFile()));
+    {
+      StoreLock second(store());
+      ASSERT_TRUE(second.acquire()) << second.errorString().toStdString();
+      first.reset();
+      EXPECT_TRUE(QFileInfo::exists(lockFile())) << "the second copy's lock stays";
+      StoreLock third(store());
+      EXPECT_FALSE(third.acquire());
+      EXPECT_TRUE(third.errorString().contains(QStringLiteral("се променя от друго копие на програмата")))
+          << third.errorString().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(lockFile())) << "and goes when that copy lets go";
+  }
+}
+
+// Where links do not work the lock file is made at the lock's name and
+// flocked at once. Another copy looking at it meanwhile holds its flock for a
+// moment: the lock is had, and held, once that copy lets go. One that keeps
+// the flock (stopped there) leaves this copy without the lock, and the file,
+// which this copy does not hold, where it is.
+TEST_F(StoreLockTest, ALockFileMadeInPlaceIsHeldOnceAnotherCopysLookLetsItGo) {
+  struct Case {
+    const char* what;
+    int lookEndsAfter;  // waits of the copy taking the lock
+    bool had;
+  };
+  const Case cases[] = {
+      {"a look of a moment", 2, true},
+      {"a look that does not end", std::numeric_limits<int>::max(), false},
+  };
+  const QByteArray path = QFile::encodeName(lockFile());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreLockSeam::failLinksWith(EPERM);
+    int looking = -1;
+    StoreLockSeam::setStepHook([&](StoreLockSeam::Step step) {
+      if (step != StoreLockSeam::Step::Created || looking != -1 || !QFileInfo::exists(lockFile())) return;
+      looking = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+      ASSERT_EQ(::flock(looking, LOCK_EX | LOCK_NB), 0);
+    });
+    int waits = 0;
+    const auto endLook = [&looking] {
+      if (looking >= 0) ::close(looking);
+      looking = -2;  // over
+    };
+    StoreLockSeam::setWaiter([&](int) {
+      if (++waits == c.lookEndsAfter) endLook();
+    });
+    {
+      StoreLock lock(store());
+      EXPECT_EQ(lock.acquire(), c.had) << lock.errorString().toStdString();
+      ASSERT_NE(looking, -1) << "the lock file was made in place";
+      endLook();
+      QFile f(lockFile());
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the file stays at the name";
+      const int rival = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+      EXPECT_EQ(::flock(rival, LOCK_EX | LOCK_NB) != 0, c.had) << "held while the lock is had";
+      ::close(rival);
+      EXPECT_EQ(f.readAll(), c.had ? qLockFileBytes() : QByteArray()) << "whole when had, else left empty";
+    }
+    QFile::remove(lockFile());
+    StoreLockSeam::reset();
+    StoreLockSeam::setWaiter([](int) {});
+  }
+}
+
+// A lock file made in place that another copy removed before it was flocked
+// (an empty lock to that copy, older than such a lock is honoured: this copy
+// stopped meanwhile), and made its own at the name, is not had: this copy
+// then finds the lock taken, and leaves the other copy's file, whether its
+// own bytes were written or the disk was full.
+TEST_F(StoreLockTest, ALockFileMadeInPlaceAndReplacedBeforeItsFlockIsNotHad) {
+  struct Case {
+    const char* what;
+    bool diskFull;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"written", false, "на компютъра „other-computer.example“"},
+      {"on a full disk", true, "на диска няма свободно място"},
+  };
+  const QByteArray path = QFile::encodeName(lockFile());
+  const QByteArray others = "4242\nyovra\nother-computer.example\nother-machine-id\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreLockSeam::failLinksWith(EPERM);
+    int other = -1;
+    StoreLockSeam::setStepHook([&](StoreLockSeam::Step step) {
+      if (step != StoreLockSeam::Step::Created || other >= 0 || !QFileInfo::exists(lockFile())) return;
+      ASSERT_TRUE(QFile::remove(lockFile()));
+      writeAged(lockFile(), others, 0);
+      other = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+      ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+      if (c.diskFull) DiskSeam::failWritesAfter(0);
+    });
+    {
+      StoreLock lock(store());
+      EXPECT_FALSE(lock.acquire());
+      EXPECT_TRUE(lock.errorString().contains(QString::fromUtf8(c.told))) << lock.errorString().toStdString();
+    }
+    ASSERT_GE(other, 0) << "the lock file was made in place";
+    QFile f(lockFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), others) << "the other copy's lock stays";
+    ::close(other);
+    QFile::remove(lockFile());
+    DiskSeam::reset();
+    StoreLockSeam::reset();
+    StoreLockSeam::setWaiter([](int) {});
+  }
 }
 
 // A live copy's lock is never taken over, however old: here another lock of

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <memory>
 
+#include <cerrno>
 #include <csignal>
 
 #include "common/core/shared.h"
@@ -187,8 +188,27 @@ TEST_F(TwoCopiesTest, TheLockOfACopyThatWasKilledIsTakenOverAtOnce) {
   StoreLockSeam::reset();
 }
 
-// The steps of taking a lock, as the helper names them.
-const char* const kLockSteps[] = {"Created", "Flocked", "Written", "Linked"};
+// The steps of taking a lock, as the helper names them: where links work
+// (linkFailure 0), and where link(2) fails so and the lock file is made in
+// place. What a copy stopped or killed there has done: its lock file stands at
+// the lock's name, holds its bytes, and is flocked by it.
+struct LockStep {
+  const char* step;
+  int linkFailure;
+  bool named, whole, flocked;
+};
+const LockStep kLockSteps[] = {
+    {"Created", 0, false, false, false},    {"Flocked", 0, false, false, false},
+    {"Written", 0, false, false, false},    {"Linked", 0, true, true, true},
+    {"Created", EPERM, true, false, false}, {"Flocked", EPERM, true, false, true},
+    {"Written", EPERM, true, true, true},   {"Created", EACCES, true, false, false},
+    {"Flocked", EACCES, true, false, true}, {"Written", EACCES, true, true, true},
+};
+
+// The helper's arguments to stop or kill it at a step.
+QStringList holdUntil(const char* how, const LockStep& c) {
+  return {"hold", how, c.step, QString::number(c.linkFailure)};
+}
 
 // Whether a process is stopped (SIGSTOP), as /proc tells.
 bool isStopped(qint64 pid) {
@@ -206,40 +226,52 @@ QStringList besideTheStore(const QString& store) {
   return names;
 }
 
+// The files beside the store, last changed seconds ago.
+void ageBesideTheStore(const QString& store, qint64 seconds) {
+  for (const QString& name : besideTheStore(store)) {
+    QFile file(QFileInfo(store).dir().filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime));
+  }
+}
+
 // A copy stopped at any step of taking its lock (a laptop suspended there, a
 // debugger), for longer than any lock is honoured, never loses it to another
 // copy: before its lock file bears the lock's name the lock is not its own yet
 // and it finds it taken when it goes on; once it does, its lock is whole and
-// held, and the other copy waits.
+// held, and the other copy waits. Made in place, the lock file bears the name
+// from the first, empty and not yet held: the other copy takes it over as an
+// empty lock, and the stopped copy finds the lock taken; once it holds the
+// flock, the lock is its own.
 TEST_F(TwoCopiesTest, ACopyStoppedWhileTakingItsLockKeepsItForAsLongAsItLives) {
   writeFile(kNumStore, kOneRange);
   const QString store = appPath() + QLatin1Char('/') + kNumStore;
   const QString lockPath = store + QStringLiteral(".lck");
   StoreLockSeam::setWaiter([](int) {});
-  for (const char* step : kLockSteps) {
-    SCOPED_TRACE(step);
-    const bool linked = QByteArray(step) == "Linked";
-    auto copy = start({"hold", "stop", step}, store);
+  for (const LockStep& c : kLockSteps) {
+    SCOPED_TRACE(QStringLiteral("%1, links failing with %2").arg(c.step).arg(c.linkFailure).toStdString());
+    auto copy = start(holdUntil("stop", c), store);
     for (int i = 0; i < 3000 && !isStopped(copy->processId()); ++i) QThread::msleep(10);
     ASSERT_TRUE(isStopped(copy->processId()));
-    ASSERT_EQ(QFile::exists(lockPath), linked);
+    ASSERT_EQ(QFile::exists(lockPath), c.named);
     // Stopped there an hour, as far as the files tell.
-    for (const QString& name : besideTheStore(store)) {
-      QFile file(QFileInfo(store).dir().filePath(name));
-      ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-      ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
-    }
-    if (linked) {
+    ageBesideTheStore(store, 3600);
+    if (c.named) {
       QFile file(lockPath);
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-      EXPECT_TRUE(file.readAll().startsWith(QByteArray::number(copy->processId()) + '\n')) << "whole, never empty";
+      const QByteArray bytes = file.readAll();
+      if (c.whole)
+        EXPECT_TRUE(bytes.startsWith(QByteArray::number(copy->processId()) + '\n')) << "whole, never empty";
+      else
+        EXPECT_EQ(bytes, QByteArray()) << "made in place, not written yet";
     }
+    StoreLockSeam::failLinksWith(c.linkFailure);
     {
       StoreLock lock(store);
-      EXPECT_EQ(lock.acquire(), !linked) << lock.errorString().toStdString();
+      EXPECT_EQ(lock.acquire(), !c.flocked) << lock.errorString().toStdString();
       ::kill(pid_t(copy->processId()), SIGCONT);
       ASSERT_TRUE(copy->waitForReadyRead(30000));
-      EXPECT_EQ(copy->readLine().trimmed(), linked ? "held" : "refused");
+      EXPECT_EQ(copy->readLine().trimmed(), c.flocked ? "held" : "refused");
       copy->closeWriteChannel();
       finished(*copy);
     }
@@ -250,24 +282,31 @@ TEST_F(TwoCopiesTest, ACopyStoppedWhileTakingItsLockKeepsItForAsLongAsItLives) {
 
 // A copy killed at any step of taking its lock leaves no lock file, or a
 // whole one naming it; the next copy takes the lock at once and clears what
-// the killed one left.
-TEST_F(TwoCopiesTest, ACopyKilledWhileTakingItsLockLeavesNoEmptyLock) {
+// the killed one left. Made in place, the lock file of a copy killed before it
+// was written is empty, as a power cut leaves one: honoured for
+// kEmptyLockSeconds, then taken over at once.
+TEST_F(TwoCopiesTest, ACopyKilledWhileTakingItsLockLeavesWhatTheNextLockClears) {
   writeFile(kNumStore, kOneRange);
   const QString store = appPath() + QLatin1Char('/') + kNumStore;
   const QString lockPath = store + QStringLiteral(".lck");
   int waits = 0;
   StoreLockSeam::setWaiter([&waits](int) { ++waits; });
-  for (const char* step : kLockSteps) {
-    SCOPED_TRACE(step);
-    auto copy = start({"hold", "kill", step}, store);
+  for (const LockStep& c : kLockSteps) {
+    SCOPED_TRACE(QStringLiteral("%1, links failing with %2").arg(c.step).arg(c.linkFailure).toStdString());
+    auto copy = start(holdUntil("kill", c), store);
     const qint64 pid = copy->processId();
     ASSERT_TRUE(copy->waitForFinished(30000));
     EXPECT_EQ(copy->exitStatus(), QProcess::CrashExit);
-    EXPECT_EQ(QFile::exists(lockPath), QByteArray(step) == "Linked");
-    if (QFile::exists(lockPath)) {
+    EXPECT_EQ(QFile::exists(lockPath), c.named);
+    StoreLockSeam::failLinksWith(c.linkFailure);
+    if (c.named && c.whole) {
       QFile file(lockPath);
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
       EXPECT_TRUE(file.readAll().startsWith(QByteArray::number(pid) + '\n')) << "whole, never empty";
+    } else if (c.named) {
+      ASSERT_EQ(QFileInfo(lockPath).size(), 0);
+      EXPECT_FALSE(StoreLock(store).acquire()) << "an empty lock is honoured for a while";
+      ageBesideTheStore(store, 2 * kEmptyLockSeconds);
     }
     waits = 0;
     {

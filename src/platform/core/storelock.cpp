@@ -31,10 +31,15 @@ namespace {
 
 constexpr int kDefaultTimeout = 3000;
 constexpr int kStep = 50;
+// How long a lock file made in place waits for its flock while another copy
+// looks at it: that copy holds the flock only for a moment.
+constexpr int kFlockTries = 20;
+constexpr int kFlockStep = 5;
 
 // Never destroyed, as all of this file's process-wide state: a lock may
 // still be taken on another thread while the process ends.
 int g_timeout = kDefaultTimeout;
+int g_linkFailure = 0;  // the errno link(2) fails with, 0 while links work
 std::function<void(int)>& g_waiter = *new std::function<void(int)>;
 std::function<void(StoreLockSeam::Step)>& g_stepHook = *new std::function<void(StoreLockSeam::Step)>;
 
@@ -249,8 +254,11 @@ StoreLock::StoreLock(const QString& storePath)
 StoreLock::~StoreLock() {
   if (held_ < 0) return;
   // The name goes while the file is still held: no copy meanwhile finds it
-  // unheld and takes it for a dead copy's.
-  ::unlink(QFile::encodeName(lockPath_).constData());
+  // unheld and takes it for a dead copy's. And only while this very file
+  // stands at it: one deleted by hand may have been made anew by another
+  // copy, whose lock it is now.
+  const QByteArray name = QFile::encodeName(lockPath_);
+  if (standsAt(held_, name)) ::unlink(name.constData());
   ::close(held_);
   const std::lock_guard<std::mutex> hold(shared().mutex);
   shared().held.remove(lockPath_);
@@ -262,12 +270,13 @@ StoreLock::Made StoreLock::refuse(const QString& why) {
   return Made::Failed;
 }
 
-// The owner's bytes into a lock file made as name; on a failure the file goes.
+// The owner's bytes into a lock file made as name; on a failure the file goes,
+// if it still stands there (made in place, it may be another copy's by now).
 bool StoreLock::writeOwner(int fd, const QByteArray& name) {
   const QByteArray& contents = ownLockContents();
   QString why;
   if (diskio::writeAll(fd, contents.constData(), contents.size(), why)) return true;
-  ::unlink(name.constData());
+  if (standsAt(fd, name)) ::unlink(name.constData());
   ::close(fd);
   refuse(why);
   return false;
@@ -295,8 +304,8 @@ StoreLock::Made StoreLock::make() {
     if (!writeOwner(fd, name)) return Made::Failed;
     reached(StoreLockSeam::Step::Written);
     // link(2) never replaces a name: the lock appears whole, or not at all.
-    const bool linked = ::link(name.constData(), lockName.constData()) == 0;
-    const int failure = errno;
+    const bool linked = g_linkFailure == 0 && ::link(name.constData(), lockName.constData()) == 0;
+    const int failure = g_linkFailure != 0 ? g_linkFailure : errno;
     if (linked) reached(StoreLockSeam::Step::Linked);
     ::unlink(name.constData());
     if (linked) {
@@ -309,14 +318,10 @@ StoreLock::Made StoreLock::make() {
         return Made::Taken;
       case ENOENT:
         continue;  // removed meanwhile as a killed copy's
-      case EPERM:
-      case EOPNOTSUPP:
-      case EXDEV:
-      case EMLINK:
-      case ENOSYS:
-        return makeInPlace();
       default:
-        return refuse(diskio::reasonOf(failure));
+        // The private file was just made in this folder: links do not work
+        // here (a USB stick formatted FAT or exFAT, some network shares).
+        return makeInPlace();
     }
   }
   return refuse(QStringLiteral("неизвестна грешка"));
@@ -324,12 +329,34 @@ StoreLock::Made StoreLock::make() {
 
 StoreLock::Made StoreLock::makeInPlace() {
   const QByteArray name = QFile::encodeName(lockPath_);
-  const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == EEXIST ? Made::Taken : refuse(diskio::reasonOf(errno));
-  ::flock(fd, LOCK_EX | LOCK_NB);
-  if (!writeOwner(fd, name)) return Made::Failed;
-  held_ = fd;
-  return Made::Made;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == EEXIST ? Made::Taken : refuse(diskio::reasonOf(errno));
+    reached(StoreLockSeam::Step::Created);
+    // Held at once. Another copy looking at the lock may have the flock for
+    // a moment; one that keeps it longer is stopped there, and the file, not
+    // held by this copy, is left to be honoured as an empty lock.
+    for (int tries = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK; ++tries) {
+      if (tries == kFlockTries) {
+        ::close(fd);
+        return Made::Taken;
+      }
+      waitStep(kFlockStep);
+    }
+    reached(StoreLockSeam::Step::Flocked);
+    if (!writeOwner(fd, name)) return Made::Failed;
+    reached(StoreLockSeam::Step::Written);
+    // Until its flock was taken the file was an empty lock to any other
+    // copy, removed once older than kEmptyLockSeconds (this copy stopped
+    // meanwhile), and another copy's may stand at the name now: the lock is
+    // this copy's only while its own file stands there.
+    if (standsAt(fd, name)) {
+      held_ = fd;
+      return Made::Made;
+    }
+    ::close(fd);
+  }
+  return refuse(QStringLiteral("неизвестна грешка"));
 }
 
 bool StoreLock::acquire() {
@@ -427,8 +454,10 @@ namespace StoreLockSeam {
 void setStepHook(std::function<void(Step)> hook) { g_stepHook = std::move(hook); }
 void setTimeout(int msecs) { g_timeout = msecs; }
 void setWaiter(std::function<void(int)> waiter) { g_waiter = std::move(waiter); }
+void failLinksWith(int errnum) { g_linkFailure = errnum; }
 void reset() {
   g_timeout = kDefaultTimeout;
+  g_linkFailure = 0;
   g_waiter = nullptr;
   g_stepHook = nullptr;
 }

@@ -7,7 +7,9 @@
 // and boot id, a line each (the bytes QLockFile writes), and its owner keeps
 // an flock on it for as long as it holds it. It is written whole under a
 // private name and then linked to the ".lck" name, so that no copy ever sees
-// a live copy's lock empty or half written.
+// a live copy's lock empty or half written. Where links do not work it is
+// made at the ".lck" name itself and flocked at once; a copy holds it only
+// while its own file stands at the name.
 //
 // A lock that another copy holds (its flock is taken) is never taken over.
 // One whose flock is free is taken over at once when it names a process of
@@ -46,7 +48,8 @@ class StoreLock {
   // name (Taken when that name stands already). Failed: error_ is set.
   Made make();
   // make on a file system that has no hard links: the lock file is created
-  // at its name and written there.
+  // at its name, flocked at once and written there, and had only if it still
+  // stands at the name then.
   Made makeInPlace();
   bool writeOwner(int fd, const QByteArray& name);
   Made refuse(const QString& why);  // error_ set with why
@@ -100,6 +103,9 @@ void setTimeout(int msecs);
 // wait is counted in the steps asked for, not by a clock, so a test can
 // install a waiter that sleeps not at all and still see the whole wait.
 void setWaiter(std::function<void(int msecs)> waiter);
+// From now on link(2) fails with errnum, as on a file system without hard
+// links (0: links work again), until reset().
+void failLinksWith(int errnum);
 // Back to the defaults.
 void reset();
 }  // namespace StoreLockSeam
