@@ -43,6 +43,7 @@
 #include "common/core/shared.h"
 #include "platform/core/apppath.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/diskio.h"
 #include "platform/core/storelock.h"
 #include "platform/core/xmlstream.h"
 #include "registration/digitrow.h"
@@ -132,7 +133,7 @@ int holdLock(const QString& storePath, const QString& how, const QString& step, 
   static const QStringList steps = {"Created", "Flocked", "Written", "Linked"};
   const int at = steps.indexOf(step);
   if (!how.isEmpty() && at < 0) return fail(QStringLiteral("unknown step ") + step);
-  StoreLockSeam::failLinksWith(linkFailure);
+  DiskSeam::failLinksWith(linkFailure);
   if (!how.isEmpty()) {
     const int signal = how == QLatin1String("kill") ? SIGKILL : SIGSTOP;
     // Where links fail the private file's steps come first, and are passed.

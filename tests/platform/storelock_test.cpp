@@ -214,7 +214,7 @@ TEST_F(StoreLockTest, ALockDatedAheadOfTheClockAgesFromWhenItWasFirstSeen) {
 TEST_F(StoreLockTest, LettingGoRemovesOnlyTheLockFileItHolds) {
   for (const int linkFailure : {0, EPERM}) {
     SCOPED_TRACE(linkFailure);
-    StoreLockSeam::failLinksWith(linkFailure);
+    DiskSeam::failLinksWith(linkFailure);
     auto first = std::make_unique<StoreLock>(store());
     ASSERT_TRUE(first->acquire()) << first->errorString().toStdString();
     ASSERT_TRUE(QFile::remove(lockFile()));
@@ -250,7 +250,7 @@ TEST_F(StoreLockTest, ALockFileMadeInPlaceIsHeldOnceAnotherCopysLookLetsItGo) {
   const QByteArray path = QFile::encodeName(lockFile());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StoreLockSeam::failLinksWith(EPERM);
+    DiskSeam::failLinksWith(EPERM);
     int looking = -1;
     StoreLockSeam::setStepHook([&](StoreLockSeam::Step step) {
       if (step != StoreLockSeam::Step::Created || looking != -1 || !QFileInfo::exists(lockFile())) return;
@@ -302,7 +302,7 @@ TEST_F(StoreLockTest, ALockFileMadeInPlaceAndReplacedBeforeItsFlockIsNotHad) {
   const QByteArray others = "4242\nyovra\nother-computer.example\nother-machine-id\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StoreLockSeam::failLinksWith(EPERM);
+    DiskSeam::failLinksWith(EPERM);
     int other = -1;
     StoreLockSeam::setStepHook([&](StoreLockSeam::Step step) {
       if (step != StoreLockSeam::Step::Created || other >= 0 || !QFileInfo::exists(lockFile())) return;

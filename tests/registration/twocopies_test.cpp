@@ -15,6 +15,7 @@
 #include <csignal>
 
 #include "common/core/shared.h"
+#include "platform/core/diskio.h"
 #include "platform/core/storelock.h"
 #include "platform/core/xmldoc.h"
 #include "registration/numbersstore.h"
@@ -265,7 +266,7 @@ TEST_F(TwoCopiesTest, ACopyStoppedWhileTakingItsLockKeepsItForAsLongAsItLives) {
       else
         EXPECT_EQ(bytes, QByteArray()) << "made in place, not written yet";
     }
-    StoreLockSeam::failLinksWith(c.linkFailure);
+    DiskSeam::failLinksWith(c.linkFailure);
     {
       StoreLock lock(store);
       EXPECT_EQ(lock.acquire(), !c.flocked) << lock.errorString().toStdString();
@@ -277,6 +278,7 @@ TEST_F(TwoCopiesTest, ACopyStoppedWhileTakingItsLockKeepsItForAsLongAsItLives) {
     }
     EXPECT_EQ(besideTheStore(store), QStringList()) << "no lock and no private file is left";
   }
+  DiskSeam::reset();
   StoreLockSeam::reset();
 }
 
@@ -298,7 +300,7 @@ TEST_F(TwoCopiesTest, ACopyKilledWhileTakingItsLockLeavesWhatTheNextLockClears) 
     ASSERT_TRUE(copy->waitForFinished(30000));
     EXPECT_EQ(copy->exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(QFile::exists(lockPath), c.named);
-    StoreLockSeam::failLinksWith(c.linkFailure);
+    DiskSeam::failLinksWith(c.linkFailure);
     if (c.named && c.whole) {
       QFile file(lockPath);
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -316,6 +318,7 @@ TEST_F(TwoCopiesTest, ACopyKilledWhileTakingItsLockLeavesWhatTheNextLockClears) 
     }
     EXPECT_EQ(besideTheStore(store), QStringList()) << "no lock and no private file is left";
   }
+  DiskSeam::reset();
   StoreLockSeam::reset();
 }
 

@@ -19,7 +19,8 @@ std::atomic<qint64> g_writable{-1};
 std::atomic<int> g_failure{ENOSPC};
 std::atomic<int> g_flushes{0};
 std::atomic<int> g_flushFailure{0};  // errno of every flush, 0: none
-std::atomic<bool> g_stick{false};   // no links, no renames that keep a name
+std::atomic<int> g_linkFailure{0};  // errno of every link, 0: none
+std::atomic<bool> g_noKeepingRenames{false};
 std::mutex g_recorderMutex;
 // Never destroyed: a save may still run on another thread while the process ends.
 std::function<void(const QString&)>& g_recorder = *new std::function<void(const QString&)>;
@@ -194,16 +195,16 @@ bool syncFolder(const QString& folder, QString& why) {
   return false;
 }
 
-int link(const QString& from, const QString& to) {
-  if (g_stick) {
-    errno = EPERM;
+int link(const QByteArray& from, const QByteArray& to) {
+  if (g_linkFailure != 0) {
+    errno = g_linkFailure;
     return -1;
   }
-  return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+  return ::link(from.constData(), to.constData());
 }
 
 int renameNoReplace(const QString& from, const QString& to) {
-  if (g_stick) {
+  if (g_noKeepingRenames) {
     errno = EINVAL;
     return -1;
   }
@@ -258,7 +259,12 @@ void failWritesAfter(qint64 bytes, int errnum) {
 
 void failFlushesWith(int errnum) { g_flushFailure = errnum; }
 
-void actAsStick() { g_stick = true; }
+void failLinksWith(int errnum) { g_linkFailure = errnum; }
+
+void actAsStick() {
+  g_linkFailure = EPERM;
+  g_noKeepingRenames = true;
+}
 
 void failFolderFlushesWith(int errnum, const QString& folder) {
   const std::lock_guard<std::mutex> hold(g_recorderMutex);
@@ -282,7 +288,8 @@ void reset() {
   g_writable = -1;
   g_failure = ENOSPC;
   g_flushFailure = 0;
-  g_stick = false;
+  g_linkFailure = 0;
+  g_noKeepingRenames = false;
   recordFlushes(nullptr);
   const std::lock_guard<std::mutex> hold(g_recorderMutex);
   g_folderFlushFailure = 0;

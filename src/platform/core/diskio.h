@@ -47,8 +47,8 @@ void settleFolderOf(const QString& file);
 // for DiskSeam::warnings().
 void setWarningSink(std::function<void(const QString& warning)> sink);
 
-// link(2): -1 with errno as the system (or the seam) sets it.
-int link(const QString& from, const QString& to);
+// link(2) of encoded names: -1 with errno as the system (or the seam) sets it.
+int link(const QByteArray& from, const QByteArray& to);
 // Gives a file a new name in the same folder only when nothing stands at
 // that name (renameat2 with RENAME_NOREPLACE): -1 with errno; EINVAL where
 // the file system cannot rename so (FAT or exFAT on a stick, some network shares).
@@ -76,6 +76,9 @@ void failFlushesWith(int errnum);
 void failFolderFlushesWith(int errnum, const QString& folder = QString());
 // The warnings told since the last reset(), in order.
 QStringList warnings();
+// From now on diskio::link fails with errnum (0: links work again), as on a
+// file system without hard links, until reset().
+void failLinksWith(int errnum);
 // A file system without hard links or renames that keep a name, as FAT or
 // exFAT on a stick: from now on diskio::link fails with EPERM and
 // diskio::renameNoReplace with EINVAL, until reset().

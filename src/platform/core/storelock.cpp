@@ -39,7 +39,6 @@ constexpr int kFlockStep = 5;
 // Never destroyed, as all of this file's process-wide state: a lock may
 // still be taken on another thread while the process ends.
 int g_timeout = kDefaultTimeout;
-int g_linkFailure = 0;  // the errno link(2) fails with, 0 while links work
 std::function<void(int)>& g_waiter = *new std::function<void(int)>;
 std::function<void(StoreLockSeam::Step)>& g_stepHook = *new std::function<void(StoreLockSeam::Step)>;
 
@@ -304,8 +303,8 @@ StoreLock::Made StoreLock::make() {
     if (!writeOwner(fd, name)) return Made::Failed;
     reached(StoreLockSeam::Step::Written);
     // link(2) never replaces a name: the lock appears whole, or not at all.
-    const bool linked = g_linkFailure == 0 && ::link(name.constData(), lockName.constData()) == 0;
-    const int failure = g_linkFailure != 0 ? g_linkFailure : errno;
+    const bool linked = diskio::link(name, lockName) == 0;
+    const int failure = errno;
     if (linked) reached(StoreLockSeam::Step::Linked);
     ::unlink(name.constData());
     if (linked) {
@@ -454,10 +453,8 @@ namespace StoreLockSeam {
 void setStepHook(std::function<void(Step)> hook) { g_stepHook = std::move(hook); }
 void setTimeout(int msecs) { g_timeout = msecs; }
 void setWaiter(std::function<void(int)> waiter) { g_waiter = std::move(waiter); }
-void failLinksWith(int errnum) { g_linkFailure = errnum; }
 void reset() {
   g_timeout = kDefaultTimeout;
-  g_linkFailure = 0;
   g_waiter = nullptr;
   g_stepHook = nullptr;
 }

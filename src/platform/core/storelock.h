@@ -103,9 +103,6 @@ void setTimeout(int msecs);
 // wait is counted in the steps asked for, not by a clock, so a test can
 // install a waiter that sleeps not at all and still see the whole wait.
 void setWaiter(std::function<void(int msecs)> waiter);
-// From now on link(2) fails with errnum, as on a file system without hard
-// links (0: links work again), until reset().
-void failLinksWith(int errnum);
 // Back to the defaults.
 void reset();
 }  // namespace StoreLockSeam

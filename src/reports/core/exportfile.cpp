@@ -80,7 +80,7 @@ bool MoveIntoPlace(const QString& from, const QString& to) {
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A folder whose file system cannot rename without replacing: a hard link
   // fails as well when the name is taken.
-  if (diskio::link(from, to) == 0) {
+  if (diskio::link(QFile::encodeName(from), QFile::encodeName(to)) == 0) {
     ::unlink(QFile::encodeName(from).constData());
     return true;
   }
