@@ -295,7 +295,7 @@ TEST_P(PrintFullDiskTest, AFullDiskIsToldAndLeavesNoFile) {
                                        "свободно място")
                             .arg(QDir::toNativeSeparators(path(file)))});
   EXPECT_EQ(filesIn(QStringLiteral("printed")), QStringList());
-  EXPECT_EQ(marked, QList<int>());
+  EXPECT_TRUE(marked.isEmpty()) << "a print that failed marks nothing as printed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintFullDiskTest,
