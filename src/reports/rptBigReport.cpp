@@ -7,7 +7,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "platform/core/apppath.h"
@@ -223,42 +222,35 @@ Drawn RenderBusy(const BandedReport& report, QPagedPaintDevice& device, const QS
 }  // namespace
 
 bool rptBigReport::SavePdf(const QString& path, QString* error) {
-  const QString failed = QStringLiteral("Файлът „%1“ не може да бъде записан.").arg(QDir::toNativeSeparators(path));
   if (error) error->clear();
-  // Written under a temporary name beside it: a cancelled or failed writing
-  // leaves no part of a report under the name.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = failed;
-    return false;
-  }
+  // A cancelled or failed writing leaves no part of a report under the name.
   Drawn drawn = Drawn::Failed;
-  {
-    QPdfWriter pdf(&file);
-    BandedReportRender::SetupPrinter(report_, pdf);
-    drawn = RenderBusy(report_, pdf, QStringLiteral("Запис в PDF"), this);
+  QString why;
+  const bool written = WritePdfFile(
+      path,
+      [&](QPdfWriter& pdf) {
+        BandedReportRender::SetupPrinter(report_, pdf);
+        drawn = RenderBusy(report_, pdf, QStringLiteral("Запис в PDF"), this);
+        return drawn == Drawn::Whole;
+      },
+      why);
+  if (written || drawn == Drawn::Cancelled) return written;
+  if (error) {
+    const QString shown = QDir::toNativeSeparators(path);
+    *error = why.isEmpty() ? QStringLiteral("Файлът „%1“ не може да бъде записан.").arg(shown)
+                           : QStringLiteral("Файлът „%1“ не може да бъде записан: %2").arg(shown, why);
   }
-  if (drawn != Drawn::Whole) {
-    file.cancelWriting();
-    if (error && drawn == Drawn::Failed) *error = failed;
-    return false;
-  }
-  if (!file.commit()) {
-    if (error) *error = failed;
-    return false;
-  }
-  return true;
+  return false;
 }
 
 void rptBigReport::cmdPrint_Click() {
   const QString folder = PdfPrintFolder();
   if (!folder.isEmpty()) {
     // Without a printer the report goes into a PDF file, as the printed forms do.
-    QDir().mkpath(folder);
     const QString file = folder + QStringLiteral("/Spravka_") +
                          Clock::now().toString(QStringLiteral("dd-MM-yyyy HH_mm_ss")) + QStringLiteral(".pdf");
     QString error;
-    if (SavePdf(file, &error))
+    if (MakePrintFolder(folder, &error) && SavePdf(file, &error))
       MsgBox(QStringLiteral("Няма инсталиран принтер. Справката е записана във файл:\n") +
              QDir::toNativeSeparators(file));
     else if (!error.isEmpty())

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
+#include "platform/core/diskio.h"
 #include "platform/core/msgbox.h"
 #include "platform/ui/printing.h"
 #include "lkk/forms/lkkhooks.h"
@@ -37,6 +40,15 @@ class PrintTest : public ReportsTest {
     ReportsTest::TearDown();
   }
   static frmPrintYovra& form() { return frmPrintYovra::instance(); }
+
+  // The sick leaves marked printed from now on go into marked, by their Number.
+  void recordMarks() {
+    BLHooks::SetBLPrinted = [this](int number) {
+      marked << number;
+      return QStringLiteral("0");
+    };
+  }
+  QList<int> marked;
 
   // Types the number into the boxes as a person does, ticks the state and presses "Търсене".
   void search(const QString& number, bool annulled) {
@@ -213,11 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string("n") + std::to_string(info.index); });
 
 TEST_F(PrintTest, PrintingPrintsThePaperLookAndMarksTheRecord) {
-  QList<int> marked;
-  BLHooks::SetBLPrinted = [&marked](int number) {
-    marked << number;
-    return QStringLiteral("0");
-  };
+  recordMarks();
   search(QStringLiteral("E20240000001"), false);
   const int before = PrintSeam::printCount();
   form().mnuPrint->trigger();
@@ -249,6 +257,51 @@ TEST_F(PrintTest, F10AndEnterPrintFromTheKeyboard) {
   EXPECT_EQ(form().menuBar()->activeAction(), nullptr);
   EXPECT_EQ(PrintSeam::printCount(), before + 1);
 }
+
+struct FullDisk {
+  const char* name;
+  int bytes;  // what the disk takes before it is full; -1: half the whole file
+};
+
+void PrintTo(const FullDisk& c, std::ostream* os) { PrintRow(os, "name", c.name, "bytes", c.bytes); }
+
+class PrintFullDiskTest : public PrintTest, public ::testing::WithParamInterface<FullDisk> {
+ protected:
+  void TearDown() override {
+    DiskSeam::reset();
+    PrintTest::TearDown();
+  }
+};
+
+// A print on a disk that fills up is told with the file and the reason; it
+// leaves no file in the print folder and marks nothing as printed.
+TEST_P(PrintFullDiskTest, AFullDiskIsToldAndLeavesNoFile) {
+  recordMarks();
+  search(QStringLiteral("E20240000001"), false);
+  const QString file = QStringLiteral("printed/frmPrintYovra_16-03-2026 10_00_00.pdf");
+  form().mnuPrint->trigger();
+  ASSERT_EQ(filesIn(QStringLiteral("printed")), QStringList{QFileInfo(file).fileName()});
+  const QByteArray whole = readFile(file);
+  ASSERT_TRUE(WholePdf(whole));
+  ASSERT_TRUE(QFile::remove(path(file)));
+  marked.clear();
+  MsgBoxSeam::clearShown();
+
+  DiskSeam::failWritesAfter(GetParam().bytes < 0 ? whole.size() / 2 : GetParam().bytes);
+  form().mnuPrint->trigger();
+  DiskSeam::reset();
+  EXPECT_EQ(MsgBoxSeam::texts(),
+            QStringList{QStringLiteral("Грешка: Документът не може да бъде записан във файл „%1“: на диска няма "
+                                       "свободно място")
+                            .arg(QDir::toNativeSeparators(path(file)))});
+  EXPECT_EQ(filesIn(QStringLiteral("printed")), QStringList());
+  EXPECT_TRUE(marked.isEmpty()) << "a print that failed marks nothing as printed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintFullDiskTest,
+                         ::testing::Values(FullDisk{"atOnce", 0}, FullDisk{"afterAFewKB", 4096},
+                                           FullDisk{"halfWay", -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintTest, TheMainMenuOpensThePrintViewAndItsExitReturns) {
   InstallReportsHooks();

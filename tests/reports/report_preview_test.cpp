@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
 
+#include "platform/core/diskio.h"
 #include "platform/core/msgbox.h"
 #include "platform/ui/reportpreview.h"
 #include "reports/rptBigReport.h"
 #include "reportstest.h"
+#include "support/rowprint.h"
 #include "support/typing.h"
 
 namespace {
@@ -156,6 +160,74 @@ TEST_F(ReportPreviewTest, ACancelledPdfLeavesNoFile) {
   EXPECT_EQ(error, QString()) << "a cancel is no error";
   EXPECT_EQ(QDir(appPath()).entryList(QDir::Files | QDir::Hidden), QStringList());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+struct ReportOnFullDisk {
+  const char* name;
+  bool print;    // "Печат" without a printer; else "Запис в PDF"
+  int bytes;  // what the disk takes before it is full; -1: half the whole file
+};
+
+void PrintTo(const ReportOnFullDisk& c, std::ostream* os) {
+  PrintRow(os, "name", c.name, "print", c.print, "bytes", c.bytes);
+}
+
+class ReportFullDiskTest : public ReportPreviewTest, public ::testing::WithParamInterface<ReportOnFullDisk> {
+ protected:
+  void TearDown() override {
+    DiskSeam::reset();
+    ReportPreviewTest::TearDown();
+  }
+  // Writes the report as the case does; the error of "Запис в PDF" or the messages of "Печат".
+  static QStringList write(rptBigReport& r, const QString& file, bool print) {
+    if (print) {
+      r.cmdPrint_Click();
+      return MsgBoxSeam::texts();
+    }
+    QString error;
+    return r.SavePdf(file, &error) ? QStringList() : QStringList{error};
+  }
+};
+
+// A report written on a disk that fills up is told with the file and the
+// reason, never as saved, and leaves no file behind.
+TEST_P(ReportFullDiskTest, AFullDiskIsToldAndLeavesNoFile) {
+  const ReportOnFullDisk& c = GetParam();
+  rptBigReport& r = shown(20);
+  const QString folder = c.print ? QStringLiteral("printed") : QString();
+  const QString file = path(c.print ? QStringLiteral("printed/Spravka_16-03-2026 10_00_00.pdf")
+                                    : QStringLiteral("report.pdf"));
+  write(r, file, c.print);
+  ASSERT_EQ(filesIn(folder), QStringList{QFileInfo(file).fileName()});
+  const qint64 whole = QFileInfo(file).size();
+  ASSERT_TRUE(WholePdf(readFile(file.mid(appPath().size() + 1))));
+  ASSERT_TRUE(QFile::remove(file));
+  MsgBoxSeam::clearShown();
+
+  DiskSeam::failWritesAfter(c.bytes < 0 ? whole / 2 : c.bytes);
+  const QStringList told = write(r, file, c.print);
+  DiskSeam::reset();
+  const QString failed = QStringLiteral("Файлът „%1“ не може да бъде записан: на диска няма свободно място")
+                             .arg(QDir::toNativeSeparators(file));
+  EXPECT_EQ(told, QStringList{c.print ? QStringLiteral("Грешка: ") + failed : failed});
+  EXPECT_EQ(filesIn(folder), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportFullDiskTest,
+    ::testing::Values(ReportOnFullDisk{"printAtOnce", true, 0}, ReportOnFullDisk{"printAfterAFewKB", true, 4096},
+                      ReportOnFullDisk{"printHalfWay", true, -1}, ReportOnFullDisk{"pdfAtOnce", false, 0},
+                      ReportOnFullDisk{"pdfAfterAFewKB", false, 4096}, ReportOnFullDisk{"pdfHalfWay", false, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "Печат" without a printer where a file stands in the place of the print
+// folder: told, and nothing is written.
+TEST_F(ReportPreviewTest, PrintingWhereThePrintFolderCannotBeIsTold) {
+  writeFile(QStringLiteral("printed"), "x");
+  shown(20).cmdPrint_Click();
+  EXPECT_EQ(MsgBoxSeam::texts(),
+            QStringList{QStringLiteral("Грешка: Не може да бъде създадена папката ") + path(QStringLiteral("printed"))});
+  EXPECT_EQ(readFile(QStringLiteral("printed")), QByteArray("x"));
 }
 
 }  // namespace

@@ -27,6 +27,11 @@ class ReportsTest : public AppTest {
     return QDir(path(relative)).entryList(QDir::Files | QDir::Hidden);
   }
 
+  // Whether the bytes are a PDF file written to its end, as a reader takes it.
+  static bool WholePdf(const QByteArray& bytes) {
+    return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+  }
+
   // A store record by its Number.
   static XmlNode record(const XmlDoc& doc, const QString& number) {
     for (const XmlNode& r : doc.root().children())

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -16,7 +17,9 @@
 
 #include "platform/core/apppath.h"
 #include "platform/core/clock.h"
+#include "platform/core/diskio.h"
 #include "platform/core/msgbox.h"
+#include "platform/core/wholefile.h"
 #include "platform/ui/form.h"
 
 namespace {
@@ -25,18 +28,16 @@ QImage g_last;
 QString g_lastFile;
 int g_count = 0;
 
-bool paint(QPrinter& printer, const QImage& picture, QString* error) {
+enum class Painted { Whole, NotBegun, NotEnded };
+
+// The picture fills the printable width of the page and keeps its proportions.
+Painted paint(QPagedPaintDevice& device, int resolution, const QImage& picture) {
   QPainter p;
-  if (!p.begin(&printer)) {
-    if (error) *error = QStringLiteral("Принтерът не може да започне печат.");
-    return false;
-  }
-  // The picture fills the printable width of the page and keeps its proportions.
-  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+  if (!p.begin(&device)) return Painted::NotBegun;
+  const QRectF page = device.pageLayout().paintRectPixels(resolution);
   const QSizeF size = QSizeF(picture.size()).scaled(page.size(), Qt::KeepAspectRatio);
   p.drawImage(QRectF(QPointF(0, 0), size), picture);
-  p.end();
-  return true;
+  return p.end() ? Painted::Whole : Painted::NotEnded;
 }
 
 QString stamp() { return Clock::now().toString(QStringLiteral("dd-MM-yyyy hh_mm_ss")); }
@@ -182,23 +183,57 @@ bool PrintWindowPicture(QWidget* window, QString* error) {
   const QString pdfFolder = PdfPrintFolder();
   if (pdfFolder.isEmpty()) {
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    return paint(printer, picture, error);
-  }
-  if (!QDir().mkpath(pdfFolder)) {
-    if (error) *error = QStringLiteral("Не може да бъде създадена папката ") + pdfFolder;
+    const Painted painted = paint(printer, printer.resolution(), picture);
+    if (painted == Painted::Whole) return true;
+    if (error)
+      *error = painted == Painted::NotBegun ? QStringLiteral("Принтерът не може да започне печат.")
+                                            : QStringLiteral("Принтерът не може да завърши печата.");
     return false;
   }
+  if (!MakePrintFolder(pdfFolder, error)) return false;
   const QString file =
       pdfFolder + QStringLiteral("/") + window->objectName() + QStringLiteral("_") + stamp() + QStringLiteral(".pdf");
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(file);
-  printer.setPageOrientation(picture.width() > picture.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
-  if (!paint(printer, picture, error)) return false;
+  QString why;
+  const bool written = WritePdfFile(
+      file,
+      [&picture](QPdfWriter& pdf) {
+        pdf.setPageOrientation(picture.width() > picture.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+        return paint(pdf, pdf.resolution(), picture) == Painted::Whole;
+      },
+      why);
+  if (!written) {
+    if (error)
+      *error = QStringLiteral("Документът не може да бъде записан във файл „%1“: %2")
+                   .arg(QDir::toNativeSeparators(file), why.isEmpty() ? diskio::reasonOf(0) : why);
+    return false;
+  }
   g_lastFile = file;
   if (g_folder.isEmpty())
     MsgBox(QStringLiteral("Няма инсталиран принтер. Документът е записан във файл:\n") + QDir::toNativeSeparators(file));
   return true;
+}
+
+bool MakePrintFolder(const QString& folder, QString* error) {
+  if (QDir().mkpath(folder)) return true;
+  if (error) *error = QStringLiteral("Не може да бъде създадена папката ") + folder;
+  return false;
+}
+
+bool WritePdfFile(const QString& path, const std::function<bool(QPdfWriter& pdf)>& draw, QString& why) {
+  WholeFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    why = file.why();
+    return false;
+  }
+  bool drawn = false;
+  {
+    // The writer is done with the file before the file is put in place.
+    QPdfWriter pdf(&file);
+    drawn = draw(pdf);
+  }
+  if (drawn && file.commit()) return true;
+  why = file.why();  // what is written is removed with the file
+  return false;
 }
 
 QString PdfPrintFolder() {
