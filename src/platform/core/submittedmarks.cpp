@@ -24,7 +24,6 @@ constexpr int kGateStep = 20;
 
 // Never destroyed: a gate may still be waited for on another thread while the process ends.
 std::function<void()>& g_onGateWait = *new std::function<void()>;
-int g_gateTimeout = kGateTimeout;
 
 // ".Yovra_DB.xml.submitted-" beside the store: a name no user gives a file.
 QString prefixOf(const QFileInfo& store) { return QLatin1Char('.') + store.fileName() + kInfix; }
@@ -74,7 +73,7 @@ Gate::Gate(const QString& storePath, Kind kind) {
       held_ = true;
       return;
     }
-    if (waited >= g_gateTimeout) return;
+    if (waited >= kGateTimeout) return;
     if (waited == 0 && g_onGateWait) g_onGateWait();
     QThread::msleep(kGateStep);
   }
@@ -162,9 +161,5 @@ void Discard(const QStringList& files) {
 
 namespace SubmittedMarksSeam {
 void onGateWait(std::function<void()> hook) { g_onGateWait = std::move(hook); }
-void setGateTimeout(int msecs) { g_gateTimeout = msecs; }
-void reset() {
-  g_onGateWait = nullptr;
-  g_gateTimeout = kGateTimeout;
-}
+void reset() { g_onGateWait = nullptr; }
 }  // namespace SubmittedMarksSeam

@@ -75,7 +75,5 @@ void Discard(const QStringList& files);
 namespace SubmittedMarksSeam {
 // Called (on the waiting thread) when a gate finds the other kind held and waits.
 void onGateWait(std::function<void()> hook);
-// The longest wait for a gate, in milliseconds (10000 unless a test says otherwise).
-void setGateTimeout(int msecs);
 void reset();
 }  // namespace SubmittedMarksSeam

@@ -6,8 +6,8 @@
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -503,7 +503,7 @@ PassEnd ExportPass(const Plan& plan, const QDate& today, const QString& folder, 
   };
   int count = 0;
   std::vector<int> numbers;  // of the records in the file
-  bool pendingMade = false, again = false, gateKept = false;
+  bool pendingMade = false, again = false, gateBusy = false;
   std::optional<SubmittedMarks::Gate> gate;  // held until the store stands in its place
   StoreRewrite::Result saved = StoreRewrite::Result::Failed;
   QString saveError;
@@ -521,7 +521,7 @@ PassEnd ExportPass(const Plan& plan, const QDate& today, const QString& folder, 
       if (count == 0) return true;
       gate.emplace(plan.storePath, SubmittedMarks::Gate::Exclusive);
       if (!gate->held()) {
-        gateKept = true;
+        gateBusy = true;
         return false;
       }
       const QSet<int> added = SubmittedMarks::Find(plan.storePath).numbers - kept.numbers;
@@ -593,7 +593,7 @@ PassEnd ExportPass(const Plan& plan, const QDate& today, const QString& folder, 
     QFile::remove(pending);
     return PassEnd::Again;
   }
-  if (gateKept) saveError = QStringLiteral("Друго копие на програмата записва отметка за подаден документ.");
+  if (gateBusy) saveError = QStringLiteral("Друго копие на програмата записва отметка за подаден документ.");
   if (saved == StoreRewrite::Result::Failed || (count > 0 && saved != StoreRewrite::Result::Written)) {
     // Without its marks the file would be filed again by the next export.
     if (pendingMade) QFile::remove(pending);
