@@ -9,4 +9,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   echo "No graphical display found: the program listens for a VNC viewer on port 5900."
   export QT_QPA_PLATFORM="vnc:size=1280x1024"
 fi
-exec ./build/yovra
+exec ./build/yovra-app
