@@ -78,17 +78,18 @@ bool MoveIntoPlace(const QString& from, const QString& to) {
 #ifdef Q_OS_UNIX
   if (diskio::renameNoReplace(from, to) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+  const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
   // A folder whose file system cannot rename without replacing: a hard link
   // fails as well when the name is taken.
-  if (diskio::link(QFile::encodeName(from), QFile::encodeName(to)) == 0) {
-    ::unlink(QFile::encodeName(from).constData());
+  if (diskio::link(f, t) == 0) {
+    ::unlink(f.constData());
     return true;
   }
   if (errno == EEXIST || errno == ENOENT) return false;
   // Nor has it links (FAT or exFAT on a stick): the name is looked at first.
   // Every export and settling of the store holds its lock, so no other copy
   // puts a file of this store's exports there meanwhile.
-  return !Occupied(to) && ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+  return !Occupied(to) && ::rename(f.constData(), t.constData()) == 0;
 #else
   return !Occupied(to) && QFile::rename(from, to);
 #endif
